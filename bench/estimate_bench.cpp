@@ -1,0 +1,69 @@
+// One whole estimate as the window runs it: the field texts read, the quantities computed,
+// the report lines written.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/numbers.h"
+#include "report/report_lines.h"
+
+namespace blockcalc {
+namespace {
+
+EstimateInput ReadStartTexts() {
+  EstimateInput in;
+  in.BuildingLength = ParseDecimal("7");
+  in.BuildingWidth = ParseDecimal("8");
+  in.CornerHeight = ParseDecimal("3");
+  in.TotalWallArea = ParseDecimal("0");
+  in.GableCount = ParseWholeNumber("0").value_or(0);
+  in.GableWidth = ParseDecimal("0");
+  in.GableHeight = ParseDecimal("0");
+  in.TotalGableArea = ParseDecimal("0");
+  in.WindowCount = ParseWholeNumber("0").value_or(0);
+  in.WindowHeight = ParseDecimal("0");
+  in.WindowWidth = ParseDecimal("0");
+  in.TotalWindowArea = ParseDecimal("0");
+  in.DoorCount = ParseWholeNumber("0").value_or(0);
+  in.DoorHeight = ParseDecimal("0");
+  in.DoorWidth = ParseDecimal("0");
+  in.TotalDoorArea = ParseDecimal("0");
+  in.WallThicknessBlocks = ParseDecimal("0,5");
+  in.MortarThicknessMm = ParseDecimal("10");
+  in.BlockLengthMm = ParseDecimal("600");
+  in.BlockWidthMm = ParseDecimal("100");
+  in.BlockHeightMm = ParseDecimal("300");
+  in.BlockWeightKg = ParseDecimal("6.7");
+  in.BlockPrice = ParseDecimal("0");
+  in.MeshIntervalIndex = 5;
+  return in;
+}
+
+void BM_WholeEstimate(benchmark::State& state) {
+  for (auto _ : state) {
+    CalculationReport report = RunCalculation(ReadStartTexts());
+    benchmark::DoNotOptimize(report);
+  }
+}
+BENCHMARK(BM_WholeEstimate);
+
+void BM_ReadFields(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadStartTexts());
+}
+BENCHMARK(BM_ReadFields);
+
+void BM_Compute(benchmark::State& state) {
+  const EstimateInput in = ReadStartTexts();
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeEstimate(in));
+}
+BENCHMARK(BM_Compute);
+
+void BM_ReportLines(benchmark::State& state) {
+  const EstimateInput in = ReadStartTexts();
+  const EstimateOutcome outcome = ComputeEstimate(in);
+  const PointSeparatorScope point;
+  for (auto _ : state) benchmark::DoNotOptimize(BuildReport(in, outcome));
+}
+BENCHMARK(BM_ReportLines);
+
+}  // namespace
+}  // namespace blockcalc

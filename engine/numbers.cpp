@@ -1,0 +1,320 @@
+#include "engine/numbers.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "engine/big_uint.h"
+
+namespace blockcalc {
+
+char32_t FormatDecimalSeparator = U'.';
+
+namespace {
+
+using detail::BigUint;
+__extension__ using U128 = unsigned __int128;
+
+constexpr bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The comma is read as a decimal point, so a Russian user's "7,5" reads as 7.5.
+constexpr bool IsPoint(char c) { return c == '.' || c == ','; }
+
+constexpr int kMaxSignificantDigits = 19;
+// Saturation for absurd exponent texts; far beyond any exponent that can still matter.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000;
+// Decimal exponents outside this band are far outside the double range: they read as
+// infinity or zero without exact arithmetic.
+constexpr std::int64_t kDecimalExponentBand = 400;
+
+// 10^0 .. 10^27 are exact in extended precision (5^27 < 2^64), so one multiplication or
+// division by them is correctly rounded.
+const std::array<long double, 28> kExactPow10 = [] {
+  std::array<long double, 28> t{};
+  long double p = 1;
+  for (auto& v : t) {
+    v = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// top x 2^exp rounded to 64 significant bits, to nearest with ties to even, given the
+// first bit below `top` and whether anything below that is set.
+long double RoundedBits(std::uint64_t top, bool half, bool sticky, int exp) {
+  if (half && (sticky || (top & 1))) {
+    ++top;
+    if (top == 0) {
+      top = std::uint64_t{1} << 63;
+      ++exp;
+    }
+  }
+  return std::ldexp(static_cast<long double>(top), exp);
+}
+
+long double RoundedBits(const BigUint& n, bool sticky, int exp) {
+  const int bits = n.BitLength();
+  if (bits <= 64) return std::ldexp(static_cast<long double>(n.Bits64(0)), exp);
+  const int shift = bits - 64;
+  return RoundedBits(n.Bits64(shift), n.Bit(shift - 1), sticky || n.AnyBitBelow(shift - 1),
+                     exp + shift);
+}
+
+// m x 10^exp10 correctly rounded to extended precision, for m > 0 and |exp10| within the
+// band above.
+long double ScaleToExtended(std::uint64_t m, int exp10) {
+  constexpr int kExact = static_cast<int>(kExactPow10.size());
+  if (exp10 >= 0 && exp10 < kExact) return static_cast<long double>(m) * kExactPow10[exp10];
+  if (exp10 < 0 && -exp10 < kExact) return static_cast<long double>(m) / kExactPow10[-exp10];
+  if (exp10 > 0) {
+    BigUint n(m);
+    n.MulPow10(exp10);
+    return RoundedBits(n, false, 0);
+  }
+  // m / 10^k: a quotient of 66 to 68 bits by shift-and-subtract, rounded with the
+  // remainder as the sticky bit.
+  BigUint divisor(1);
+  divisor.MulPow10(-exp10);
+  const int shift = divisor.BitLength() - std::bit_width(m) + 66;
+  BigUint rest(m);
+  rest.ShiftLeft(shift);
+  const int quotientBits = rest.BitLength() - divisor.BitLength() + 1;
+  BigUint step = divisor;
+  step.ShiftLeft(quotientBits - 1);
+  U128 quotient = 0;
+  for (int i = quotientBits - 1; i >= 0; --i) {
+    quotient <<= 1;
+    if (Compare(rest, step) >= 0) {
+      rest.Subtract(step);
+      quotient |= 1;
+    }
+    step.ShiftRightOne();
+  }
+  const auto high = static_cast<std::uint64_t>(quotient >> 64);
+  const int bits = high ? 64 + std::bit_width(high)
+                        : std::bit_width(static_cast<std::uint64_t>(quotient));
+  const int excess = bits - 64;  // 2 to 4, as the quotient has 66 to 68 bits
+  const auto top = static_cast<std::uint64_t>(quotient >> excess);
+  const bool half = (quotient >> (excess - 1)) & 1;
+  const bool sticky = !rest.IsZero() || (quotient & ((U128{1} << (excess - 1)) - 1)) != 0;
+  return RoundedBits(top, half, sticky, excess - shift);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The exact decimal digits of a positive finite value, and E with value = 0.d1d2... x 10^E.
+// Exact big-integer conversion, so nothing depends on the C runtime's printf.
+std::string ExactDecimalDigits(long double v, int& E) {
+  int binExp = 0;
+  const long double fraction = std::frexp(v, &binExp);  // v = fraction x 2^binExp
+  auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  int e = binExp - 64;
+  const int zeros = std::countr_zero(m);
+  m >>= zeros;
+  e += zeros;
+  BigUint n(m);
+  std::string digits;
+  if (e >= 0) {
+    n.ShiftLeft(e);
+    digits = n.TakeDecimalDigits();
+    E = static_cast<int>(digits.size());
+  } else {
+    n.MulPow5(-e);  // m / 2^k = m x 5^k / 10^k
+    digits = n.TakeDecimalDigits();
+    E = static_cast<int>(digits.size()) + e;
+  }
+  return digits;
+}
+
+// Keeps the first `keep` digits, adding one in the last kept place when asked; a carry out
+// of the first digit leaves "1" and raises E.
+void CutDigits(std::string& digits, int& E, std::size_t keep, bool roundUp) {
+  digits.resize(keep);
+  if (!roundUp) return;
+  std::size_t k = keep;
+  while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+  if (k == 0) {
+    digits.assign(1, '1');
+    ++E;
+  } else {
+    ++digits[k - 1];
+  }
+}
+
+}  // namespace
+
+std::string FormatNumber(long double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0) return "0";
+
+  int E = 0;
+  std::string digits = ExactDecimalDigits(std::fabs(value), E);
+  // First to 18 significant digits, to nearest (ties to even)...
+  constexpr std::size_t kFirst = 18;
+  if (digits.size() > kFirst) {
+    const char next = digits[kFirst];
+    const bool beyond = digits.find_first_not_of('0', kFirst + 1) != std::string::npos;
+    const bool odd = (digits[kFirst - 1] - '0') % 2 != 0;
+    CutDigits(digits, E, kFirst, next > '5' || (next == '5' && (beyond || odd)));
+  }
+  // ...then to 15, where a 16th digit of 5 or more rounds up.
+  constexpr std::size_t kPrecision = 15;
+  if (digits.size() > kPrecision) {
+    CutDigits(digits, E, kPrecision, digits[kPrecision] >= '5');
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  std::string out;
+  if (value < 0) out.push_back('-');
+  if (E >= -3 && E <= 15) {
+    if (E <= 0) {
+      out.push_back('0');
+      AppendUtf8(out, FormatDecimalSeparator);
+      out.append(static_cast<std::size_t>(-E), '0');
+      out += digits;
+    } else {
+      const auto whole = static_cast<std::size_t>(E);
+      out += digits.substr(0, whole);
+      if (digits.size() < whole) out.append(whole - digits.size(), '0');
+      if (digits.size() > whole) {
+        AppendUtf8(out, FormatDecimalSeparator);
+        out += digits.substr(whole);
+      }
+    }
+  } else {
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+      AppendUtf8(out, FormatDecimalSeparator);
+      out += digits.substr(1);
+    }
+    out.push_back('E');
+    out += std::to_string(E - 1);
+  }
+  return out;
+}
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+  if (i == text.size()) return std::nullopt;
+  std::int64_t v = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+    if (v > std::int64_t{1} << 31) return std::nullopt;
+  }
+  v = negative ? -v : v;
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+double ParseDecimal(std::string_view text) {
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+  while (IsBlank(at(i))) ++i;
+
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') {
+    negative = at(i) == '-';
+    ++i;
+    // The words are read only straight after a sign, and only in upper case.
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("INF")) {
+      return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (rest.starts_with("NAN")) {
+      return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
+    }
+  }
+
+  // Up to 19 significant digits go into the mantissa; later digits only move the exponent.
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  std::int64_t exp10 = 0;
+  bool anyDigit = false;
+  bool afterPoint = false;
+  for (;; ++i) {
+    const char c = at(i);
+    if (IsDigit(c)) {
+      anyDigit = true;
+      if (significant < kMaxSignificantDigits) {
+        if (mantissa != 0 || c != '0') {
+          mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+          ++significant;
+        }
+        if (afterPoint) --exp10;
+      } else if (!afterPoint) {
+        ++exp10;
+      }
+    } else if (IsPoint(c) && !afterPoint) {
+      afterPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return 0.0;
+
+  // An exponent counts only with at least one digit: "1e" and "1e+" read as 1.
+  if (at(i) == 'e' || at(i) == 'E') {
+    std::size_t j = i + 1;
+    const bool negativeExp = at(j) == '-';
+    if (at(j) == '+' || at(j) == '-') ++j;
+    if (IsDigit(at(j))) {
+      std::int64_t e = 0;
+      for (; IsDigit(at(j)); ++j) e = std::min(kExponentCap, e * 10 + (at(j) - '0'));
+      exp10 += negativeExp ? -e : e;
+    }
+  }
+
+  const double zero = negative ? -0.0 : 0.0;
+  if (mantissa == 0) return zero;
+  const std::int64_t leading = exp10 + significant - 1;  // decimal exponent of the first digit
+  if (leading > kDecimalExponentBand) return negative ? -HUGE_VAL : HUGE_VAL;
+  if (leading < -kDecimalExponentBand) return zero;
+  // Formed in extended precision, then rounded once more to the nearest double.
+  const auto magnitude =
+      static_cast<double>(ScaleToExtended(mantissa, static_cast<int>(exp10)));
+  return negative ? -magnitude : magnitude;
+}
+
+Ext RoundToDigit(Ext value, std::int8_t digit) {
+  // 10^|digit| by repeated squaring, in extended precision.
+  long double factor = 1;
+  long double base = 10;
+  for (unsigned bits = static_cast<unsigned>(digit < 0 ? -digit : digit); bits != 0;
+       bits >>= 1) {
+    if (bits & 1u) factor *= base;
+    base *= base;
+  }
+  if (digit < 0) factor = 1 / factor;
+
+  const long double v = value.value();
+  if (std::isnan(v)) throw FloatFault(FloatFaultKind::InvalidOperation);  // the sign test
+  const Ext q = v >= 0 ? Ext(v) / factor + 0.5L : Ext(v) / factor - 0.5L;
+  constexpr long double kTwo63 = 9223372036854775808.0L;
+  if (!(std::fabs(q.value()) < kTwo63)) throw FloatFault(FloatFaultKind::InvalidOperation);
+  const auto n = static_cast<std::int64_t>(q.value());
+  return Ext(static_cast<long double>(n)) * factor;
+}
+
+}  // namespace blockcalc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/estimate.h"
+#include "engine/float_fault.h"
+
+namespace blockcalc {
+
+// What one calculation does to the report box. A fault before the perimeter and the wall
+// area are stored leaves the box alone (cleared is false); otherwise the box is emptied and
+// `lines` appended, UTF-8, one paragraph each.
+struct CalculationReport {
+  bool cleared = false;
+  std::vector<std::string> lines;
+  std::optional<FloatFault> fault;
+};
+
+// The report lines of a computed estimate, in the order the calculation writes them: a
+// group's lines follow its quantities, so a fault keeps exactly the lines before it. Rounding
+// a value for its line can fault too. Call with FormatDecimalSeparator at "."
+CalculationReport BuildReport(const EstimateInput& in, const EstimateOutcome& outcome);
+
+// One whole calculation: the separator held at "." throughout, the estimate, its lines.
+CalculationReport RunCalculation(const EstimateInput& in);
+
+}  // namespace blockcalc

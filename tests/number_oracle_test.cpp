@@ -1,0 +1,225 @@
+// Differential checks of reading and writing numbers against independent oracles built on the
+// C library (glibc reads and prints long double correctly rounded), over generated texts and
+// the public float-parsing corpus.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <regex>
+#include <string>
+
+#include "engine/numbers.h"
+
+namespace blockcalc {
+namespace {
+
+std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+// The first 19 significant digits of the number a regular expression finds at the start of
+// the text, handed to strtold and narrowed to double.
+double ParseOracle(std::string text) {
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  static const std::regex kNumber(
+      R"(^[ \t\n\v\f\r]*(?:([+-])(INF|NAN)|([+-]?)(\d+\.?\d*|\.\d+)(?:[eE]([+-]?)(\d+))?))");
+  std::smatch m;
+  if (!std::regex_search(text, m, kNumber)) return 0;
+  const bool negative = m[1] == "-" || m[3] == "-";
+  if (m[2] == "INF") return negative ? -HUGE_VAL : HUGE_VAL;
+  if (m[2] == "NAN") return std::copysign(NAN, negative ? -1.0 : 1.0);
+
+  const std::string number = m[4];
+  const auto point = number.find('.');
+  std::string digits = number;
+  long long exp = static_cast<long long>(point == std::string::npos ? number.size() : point);
+  if (point != std::string::npos) digits.erase(point, 1);
+  const auto first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return negative ? -0.0 : 0.0;
+  exp -= static_cast<long long>(first);
+  digits = digits.substr(first, 19);
+
+  std::string expDigits = m[6];
+  expDigits.erase(0, std::min(expDigits.find_first_not_of('0'), expDigits.size()));
+  const long long written =
+      expDigits.size() > 15 ? 1'000'000'000'000'000LL : (expDigits.empty() ? 0 : std::stoll(expDigits));
+  exp += m[5] == "-" ? -written : written;
+
+  const std::string literal = "0." + digits + "e" + std::to_string(exp);
+  const auto value = static_cast<double>(std::strtold(literal.c_str(), nullptr));
+  return negative ? -value : value;
+}
+
+void ExpectSameAsOracle(const std::string& text) {
+  const double got = ParseDecimal(text);
+  const double want = ParseOracle(text);
+  if (std::isnan(want)) {
+    EXPECT_TRUE(std::isnan(got) && std::signbit(got) == std::signbit(want)) << "«" << text << "»";
+  } else {
+    EXPECT_EQ(Bits(got), Bits(want)) << "«" << text << "» read " << got << ", oracle " << want;
+  }
+}
+
+std::string RandomDigits(std::mt19937_64& rng, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s.push_back(static_cast<char>('0' + rng() % 10));
+  return s;
+}
+
+// Texts in the grammar, shaped to reach every path: blanks, signs, leading zeros, long
+// mantissas, both decimal points, exponents near and beyond the double range, trailing text.
+std::string GeneratedText(std::mt19937_64& rng) {
+  std::string s;
+  const char* blanks[] = {"", "", "", " ", "\t", "  \r\n"};
+  s += blanks[rng() % 6];
+  const char* signs[] = {"", "", "-", "+"};
+  s += signs[rng() % 4];
+  if (rng() % 3 == 0) s += std::string(rng() % 4, '0');
+  const int intDigits = static_cast<int>(rng() % 25);
+  s += RandomDigits(rng, intDigits);
+  if (rng() % 2 || intDigits == 0) {
+    s += rng() % 2 ? "." : ",";
+    s += std::string(rng() % 3 == 0 ? rng() % 30 : 0, '0');
+    s += RandomDigits(rng, static_cast<int>(rng() % 25) + (intDigits == 0 ? 1 : 0));
+  }
+  if (rng() % 2) {
+    s += rng() % 2 ? "e" : "E";
+    s += signs[rng() % 4];
+    const int magnitudes[] = {9, 30, 330, 400};
+    s += std::to_string(rng() % magnitudes[rng() % 4]);
+  }
+  const char* tails[] = {"", "", " м", "e", "e-", ".5", "x"};
+  s += tails[rng() % 7];
+  return s;
+}
+
+// Decimal texts of arbitrary doubles and of midpoints between neighbouring doubles, where a
+// wrong rounding step shows first.
+std::string DoubleText(std::mt19937_64& rng) {
+  char buf[64];
+  const double d = std::bit_cast<double>(rng() & 0x7FEFFFFFFFFFFFFFULL);
+  if (rng() % 2) {
+    const long double mid = (static_cast<long double>(d) + std::nextafter(d, HUGE_VAL)) / 2;
+    std::snprintf(buf, sizeof buf, "%.*Le", static_cast<int>(rng() % 25), mid);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(rng() % 20), d);
+  }
+  return buf;
+}
+
+TEST(ParseDecimalOracleTest, GeneratedTextsMatchBitForBit) {
+  const std::uint64_t seed = 20261214;
+  std::mt19937_64 rng(seed);
+  for (int i = 0; i < 150000; ++i) {
+    const std::string text = i % 2 ? GeneratedText(rng) : DoubleText(rng);
+    ExpectSameAsOracle(text);
+    if (HasFailure()) {
+      FAIL() << "seed " << seed << ", case " << i;
+    }
+  }
+}
+
+TEST(ParseDecimalOracleTest, PublicCorpusMatchesOracleAndLiesWithinOneUlp) {
+  const char* dir = std::getenv("BLOCKCALC_TESTDATA");
+  const std::string path = std::string(dir ? dir : "../shared/testdata") + "/parse-number-f64.txt";
+  std::ifstream in(path);
+  if (!in) GTEST_SKIP() << "skipped: the public corpus " << path << " is not there";
+
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line)) {
+    ASSERT_GT(line.size(), 17u) << line;
+    const std::uint64_t correct = std::stoull(line.substr(0, 16), nullptr, 16);
+    const std::string text = line.substr(17);
+    const double got = ParseDecimal(text);
+    ASSERT_EQ(Bits(got), Bits(ParseOracle(text))) << "«" << text << "»";
+    // Same sign, and at most one step apart (infinity counts as the step after the largest).
+    const std::uint64_t g = Bits(got);
+    ASSERT_EQ(g >> 63, correct >> 63) << "«" << text << "»";
+    ASSERT_LE(g > correct ? g - correct : correct - g, 1u) << "«" << text << "»";
+    ++count;
+  }
+  EXPECT_EQ(count, 45990);
+}
+
+// snprintf("%.17Le") gives 18 correctly rounded significant digits; they are cut to 15 with a
+// 16th digit of 5 or more rounding up, and written in the general format.
+std::string FormatOracle(long double v) {
+  if (v == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(v));
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 17);
+  int exp10 = std::atoi(std::strchr(buf, 'e') + 1);  // value = d.ddd x 10^exp10
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    int k = 14;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) {
+      digits = "1";
+      ++exp10;
+    } else {
+      ++digits[static_cast<std::size_t>(k)];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = v < 0 ? "-" : "";
+  if (exp10 < -4 || exp10 > 14) {
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    return out + "E" + std::to_string(exp10);
+  }
+  if (exp10 < 0) return out + "0." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
+  const auto whole = static_cast<std::size_t>(exp10 + 1);
+  if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+  return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+TEST(FormatNumberOracleTest, MatchesOnDoublesAndReportValues) {
+  const std::uint64_t seed = 1214;
+  std::mt19937_64 rng(seed);
+  const PointSeparatorScope point;
+  for (int i = 0; i < 300000; ++i) {
+    long double v = 0;
+    switch (i % 4) {
+      case 0:  // any finite double
+        v = std::bit_cast<double>(rng() & 0xFFEFFFFFFFFFFFFFULL);
+        break;
+      case 1:  // values a report rounds: n x 10^-2 and n x 10^-3 in extended precision
+        v = static_cast<long double>(static_cast<std::int64_t>(rng() >> (rng() % 64)) -
+                                     (std::int64_t{1} << 30)) *
+            (i % 8 == 1 ? 1.0L / 100 : 1.0L / 1000);
+        break;
+      case 2:  // short decimals typed by users, and sums of them
+        v = static_cast<double>(rng() % 100000) / 100.0 + static_cast<double>(rng() % 1000) / 10.0;
+        break;
+      default:  // any finite extended value in a wide band
+        v = std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % 400) - 250);
+        break;
+    }
+    ASSERT_EQ(FormatNumber(v), FormatOracle(v)) << "seed " << seed << ", case " << i << ", "
+                                                << static_cast<double>(v);
+  }
+}
+
+TEST(FormatNumberOracleTest, ReadBackGivesTheSameText) {
+  std::mt19937_64 rng(77);
+  const PointSeparatorScope point;
+  for (int i = 0; i < 100000; ++i) {
+    const double d = std::bit_cast<double>(rng() & 0xFFEFFFFFFFFFFFFFULL);
+    const std::string text = FormatNumber(d);
+    ASSERT_EQ(FormatNumber(ParseDecimal(text)), text) << d;
+  }
+}
+
+}  // namespace
+}  // namespace blockcalc

@@ -1,0 +1,244 @@
+// Reading, rounding and writing numbers: the cases a user meets in the fields and the report.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/numbers.h"
+
+namespace blockcalc {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  double expected;
+};
+
+class ParseDecimalTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseDecimalTest, ReadsTheLeadingNumber) {
+  const ParseCase& c = GetParam();
+  const double got = ParseDecimal(c.text);
+  // Bit for bit: the sign of a zero matters as much as the last digit.
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(c.expected))
+      << "text «" << c.text << "» read as " << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseDecimalTest,
+    testing::Values(
+        ParseCase{"Integer", "7", 7}, ParseCase{"DecimalComma", "7,5", 7.5},
+        ParseCase{"DecimalPoint", "7.5", 7.5}, ParseCase{"LeadingBlank", " 7.5", 7.5},
+        ParseCase{"AllBlanksSkipped", "\t\n\v\f\r 2", 2},
+        ParseCase{"NoBreakSpaceIsNotBlank", "\xC2\xA0" "2", 0},
+        ParseCase{"TrailingUnitIgnored", "3.6 кг", 3.6}, ParseCase{"Minus", "-3", -3},
+        ParseCase{"Plus", "+3", 3}, ParseCase{"LeadingPoint", ".5", 0.5},
+        ParseCase{"TrailingPoint", "5.", 5}, ParseCase{"LeadingZeros", "05.50", 5.5},
+        ParseCase{"SecondPointEnds", "1.2.3", 1.2}, ParseCase{"Exponent", "1e3", 1000},
+        ParseCase{"NegativeExponent", "1E-2", 0.01}, ParseCase{"BareE", "1e", 1},
+        ParseCase{"ESignWithoutDigits", "1e+", 1}, ParseCase{"ZeroComma", "0,5", 0.5},
+        ParseCase{"Empty", "", 0}, ParseCase{"LoneSign", "-", 0},
+        ParseCase{"LonePoint", ".", 0}, ParseCase{"SignPoint", "-.", 0},
+        ParseCase{"Word", "abc", 0}, ParseCase{"ExponentOnly", "e5", 0},
+        ParseCase{"NoHex", "0x1A", 0}, ParseCase{"LowerInf", "inf", 0},
+        ParseCase{"InfWithoutSign", "INF", 0}, ParseCase{"MixedCaseInf", "-Inf", 0},
+        ParseCase{"MinusInf", "-INF", -kInf}, ParseCase{"PlusInfinity", "+INFINITY", kInf},
+        ParseCase{"BeyondDouble", "1e400", kInf}, ParseCase{"BeyondDoubleNegative", "-1e400", -kInf},
+        ParseCase{"BelowSmallest", "1e-400", 0}, ParseCase{"NegativeZero", "-0", -0.0},
+        ParseCase{"NegativeUnderflow", "-1e-400", -0.0},
+        ParseCase{"ThousandsSeparatorComma", "1,000.5", 1}, ParseCase{"ThousandsBlank", "1 500", 1},
+        ParseCase{"LargestDouble", "1.7976931348623157e308", std::numeric_limits<double>::max()},
+        ParseCase{"SmallestSubnormal", "4.9406564584124654e-324",
+                  std::numeric_limits<double>::denorm_min()},
+        // Digits after the 19th only move the exponent: 1.0000000000000000005 is cut to
+        // 1.000000000000000000 and reads as exactly 1.
+        ParseCase{"TwentiethDigitIgnored", "1.0000000000000000009", 1},
+        ParseCase{"DigitsBeyondNineteenScale", "12345678901234567890123", 1.2345678901234568e22},
+        ParseCase{"HugeExponentTextSaturates", "1e99999999999999999999999", kInf},
+        ParseCase{"ExponentBalancesLongFraction", "0.00000000000000000000000000000000000000001e41",
+                  1},
+        ParseCase{"Tenth", "0.1", 0.1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseDecimalTest, SignedNotANumber) {
+  const double minus = ParseDecimal("-NAN");
+  const double plus = ParseDecimal("+NAN");
+  EXPECT_TRUE(std::isnan(minus));
+  EXPECT_TRUE(std::signbit(minus));
+  EXPECT_TRUE(std::isnan(plus));
+  EXPECT_FALSE(std::signbit(plus));
+  EXPECT_EQ(ParseDecimal("NAN"), 0);
+}
+
+struct RoundCase {
+  const char* name;
+  long double value;
+  int digit;
+  const char* expected;  // as the report writes it
+};
+
+class RoundToDigitTest : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundToDigitTest, RoundsHalfAwayFromZero) {
+  const RoundCase& c = GetParam();
+  EXPECT_EQ(FormatNumber(RoundToDigit(c.value, static_cast<std::int8_t>(c.digit)).value()),
+            c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundToDigitTest,
+    testing::Values(
+        RoundCase{"HalfUp", 2.5, 0, "3"}, RoundCase{"HalfDownNegative", -2.5, 0, "-3"},
+        // The extended factor for 10^-2 lies just below 1/100: 0.125 gives 0.13, where a double
+        // factor would give 0.12.
+        RoundCase{"EighthToHundredths", 0.125, -2, "0.13"},
+        RoundCase{"NegativeEighth", -0.125, -2, "-0.13"},
+        RoundCase{"ThreeEighths", 0.375, -2, "0.38"}, RoundCase{"TwoPointThree45", 2.345, -2, "2.35"},
+        // The double nearest to 1.005 lies below it.
+        RoundCase{"DoubleBelowHalf", 1.005, -2, "1"},
+        RoundCase{"FourTenThousandths", 0.0004, -3, "0"},
+        RoundCase{"FiveTenThousandths", 0.0005, -3, "0.001"},
+        RoundCase{"BlockCount", 476.19047619047619, 0, "476"},
+        RoundCase{"NegativeCount", -52.91, 0, "-53"}, RoundCase{"NegativeZero", -0.0, 0, "0"},
+        RoundCase{"Hundredths", 1234.5678, -2, "1234.57"},
+        RoundCase{"LargestAtUnits", 9223372036854775807.0L - 0.5L, 0, "9.22337203685478E18"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RoundToDigitTest, FactorsAreFormedInExtendedPrecision) {
+  // The result is n times 1/100 or 1/1000 in extended precision, not the double 0.01.
+  EXPECT_EQ(RoundToDigit(1.23, -2).value(), 123 * (1.0L / 100.0L));
+  EXPECT_EQ(RoundToDigit(1.2346, -3).value(), 1235 * (1.0L / 1000.0L));
+  EXPECT_NE(RoundToDigit(1.23, -2).value(), 123 * static_cast<long double>(0.01));
+}
+
+struct FaultCase {
+  const char* name;
+  long double value;
+  int digit;
+};
+
+class RoundToDigitFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(RoundToDigitFaultTest, IsAnInvalidOperation) {
+  const FaultCase& c = GetParam();
+  try {
+    RoundToDigit(c.value, static_cast<std::int8_t>(c.digit));
+    FAIL() << "no fault";
+  } catch (const FloatFault& fault) {
+    EXPECT_EQ(fault.kind(), FloatFaultKind::InvalidOperation);
+    EXPECT_STREQ(fault.what(), "Invalid floating point operation");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundToDigitFaultTest,
+    testing::Values(FaultCase{"TenToSeventeenAtHundredths", 1e17, -2},
+                    FaultCase{"TwoTo63AtUnits", 9223372036854775808.0L, 0},
+                    FaultCase{"MinusTwoTo63AtUnits", -9223372036854775808.0L, 0},
+                    FaultCase{"TenToSixteenAtThousandths", 1e16, -3},
+                    FaultCase{"Infinity", kInf, 0}, FaultCase{"MinusInfinity", -kInf, -2},
+                    FaultCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), -3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FormatCase {
+  const char* name;
+  long double value;
+  const char* expected;
+};
+
+class FormatNumberTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumberTest, WritesGeneralFormat) {
+  EXPECT_EQ(FormatNumber(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatNumberTest,
+    testing::Values(
+        FormatCase{"Whole", 30, "30"}, FormatCase{"OneDecimal", 3189.2, "3189.2"},
+        FormatCase{"Hundredth", 0.01, "0.01"}, FormatCase{"SmallestFixed", 0.0001, "0.0001"},
+        FormatCase{"LargestScientificSmall", 0.00001, "1E-5"},
+        FormatCase{"FifteenDigits", 123456789012345.0L, "123456789012345"},
+        FormatCase{"TenToFifteen", 1e15, "1E15"},
+        FormatCase{"SixteenDigits", 1234567890123456.0L, "1.23456789012346E15"},
+        FormatCase{"CarryIntoNextPower", 999999999999999.9, "1E15"},
+        FormatCase{"Third", 1.0L / 3.0L, "0.333333333333333"},
+        FormatCase{"DoubleSum", 0.1 + 0.2, "0.3"}, FormatCase{"Negative", -12.5, "-12.5"},
+        FormatCase{"Zero", 0.0, "0"}, FormatCase{"NegativeZero", -0.0, "0"},
+        FormatCase{"PaddedWithZeros", 1500, "1500"}, FormatCase{"Scientific", 1.5e20, "1.5E20"},
+        FormatCase{"NegativeScientific", -2.5e-7, "-2.5E-7"},
+        FormatCase{"LargestDouble", std::numeric_limits<double>::max(), "1.79769313486232E308"},
+        FormatCase{"SmallestSubnormal", std::numeric_limits<double>::denorm_min(),
+                   "4.94065645841247E-324"},
+        FormatCase{"LargestExtended", std::numeric_limits<long double>::max(),
+                   "1.18973149535723E4932"},
+        // 0.44444444444444444995...: 18 digits give ...444500, whose 16th digit 5 then
+        // rounds up; rounding straight to 15 digits would give ...444.
+        FormatCase{"TwoStepRounding", 0.4444444444444444996L, "0.444444444444445"},
+        FormatCase{"Infinity", kInf, "INF"}, FormatCase{"MinusInfinity", -kInf, "-INF"},
+        FormatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatNumberTest, WritesTheCurrentSeparator) {
+  const char32_t saved = FormatDecimalSeparator;
+  FormatDecimalSeparator = U',';
+  EXPECT_EQ(FormatNumber(3189.2), "3189,2");
+  EXPECT_EQ(FormatNumber(1.5e20), "1,5E20");
+  {
+    const PointSeparatorScope point;
+    EXPECT_EQ(FormatNumber(3189.2), "3189.2");
+  }
+  EXPECT_EQ(FormatDecimalSeparator, U',');
+  FormatDecimalSeparator = U'\u066B';  // a separator outside ASCII is written as UTF-8
+  EXPECT_EQ(FormatNumber(0.5), "0\u066B" "5");
+  FormatDecimalSeparator = saved;
+}
+
+TEST(FormatNumberTest, SeparatorIsRestoredWhenAFaultLeavesTheScope) {
+  const char32_t saved = FormatDecimalSeparator;
+  FormatDecimalSeparator = U',';
+  try {
+    const PointSeparatorScope point;
+    RoundToDigit(1e17, -2);
+  } catch (const FloatFault&) {
+  }
+  EXPECT_EQ(FormatDecimalSeparator, U',');
+  FormatDecimalSeparator = saved;
+}
+
+struct WholeCase {
+  const char* name;
+  const char* text;
+  std::optional<std::int32_t> expected;
+};
+
+class ParseWholeNumberTest : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(ParseWholeNumberTest, ReadsCountFieldText) {
+  EXPECT_EQ(ParseWholeNumber(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseWholeNumberTest,
+    testing::Values(WholeCase{"Zero", "0", 0}, WholeCase{"Two", "2", 2},
+                    WholeCase{"Negative", "-1", -1}, WholeCase{"Plus", "+7", 7},
+                    WholeCase{"AboveRange", "12000", 12000},
+                    WholeCase{"LargestInt", "2147483647", 2147483647},
+                    WholeCase{"SmallestInt", "-2147483648", -2147483647 - 1},
+                    WholeCase{"BeyondInt", "2147483648", std::nullopt},
+                    WholeCase{"FarBeyondInt", "99999999999999999999", std::nullopt},
+                    WholeCase{"Empty", "", std::nullopt}, WholeCase{"LoneMinus", "-", std::nullopt},
+                    WholeCase{"Letter", "a", std::nullopt},
+                    WholeCase{"TrailingLetter", "3a", std::nullopt},
+                    WholeCase{"Decimal", "1.5", std::nullopt},
+                    WholeCase{"Blank", " 3", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace blockcalc

@@ -1,0 +1,308 @@
+// Whole reports, line for line: the window's start values, their gable, window and door
+// variants, and the lines that survive each kind of fault.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/numbers.h"
+#include "report/report_lines.h"
+
+namespace blockcalc {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+EstimateInput StartValues() {
+  EstimateInput in;
+  in.BuildingLength = 7;
+  in.BuildingWidth = 8;
+  in.CornerHeight = 3;
+  in.WallThicknessBlocks = 0.5;
+  in.MortarThicknessMm = 10;
+  in.BlockLengthMm = 600;
+  in.BlockWidthMm = 100;
+  in.BlockHeightMm = 300;
+  in.BlockWeightKg = 6.7;
+  in.MeshIntervalIndex = 5;
+  return in;
+}
+
+const Lines kStartHead = {
+    "Периметр ограждающих конструкций: 30 м",
+    "Площадь стен: 90 м2",
+    "",
+};
+
+const Lines kStartTail = {
+    "Общая площадь стен: 90 м2",
+    "",
+    "Размер блока: 0.6х0.1х0.3 м",
+    "Толщина стен: 0.5 бл.",
+    "Толщина раствора в кладке: 0.01 м",
+    "",
+    "Общее количество блоков: 476 шт",
+    "Общий вес блоков: 3189.2 кг",
+    "Общий объем блоков: 8.568 м3",
+    "Количество блоков в 1 м3: 56 шт",
+    "Вес 1 м3 блоков: 375.2 кг",
+    "Общая цена блоков: 0 р",
+    "",
+    "Общее количество раствора: 0.428 м3",
+    "Общий вес раствора: 813.96 кг",
+    "",
+    "Общий вес: 4003.16 кг",
+    "",
+    "Толщина стены: 100 мм",
+    "Количество рядов с учетом швов: 10 шт",
+    "Количество кладочной сетки: 48.39 м",
+    "Оптимальная высота стен: 3000 мм",
+    "Нагрузка на фундамент от стен: 0.133 кг/см2",
+    "",
+};
+
+// Line by line, so a failure names the row and shows readable text.
+void ExpectLines(const Lines& actual, const Lines& expected) {
+  for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+    EXPECT_EQ(i < actual.size() ? actual[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
+        << "line " << i + 1;
+  }
+}
+
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The lines from row 16 on for the start block with another net wall area: the values that
+// follow the block count, worked out by hand.
+struct Masonry {
+  const char* netArea;
+  const char* blocks;
+  const char* blocksWeight;
+  const char* blocksVolume;
+  const char* mortarVolume;
+  const char* mortarWeight;
+  const char* totalWeight;
+  const char* load;
+};
+
+Lines TailFor(const Masonry& m) {
+  Lines tail = kStartTail;
+  const auto set = [&](std::size_t row, const char* label, const char* value, const char* unit) {
+    tail[row] = std::string(label) + value + unit;
+  };
+  set(0, "Общая площадь стен: ", m.netArea, " м2");
+  set(6, "Общее количество блоков: ", m.blocks, " шт");
+  set(7, "Общий вес блоков: ", m.blocksWeight, " кг");
+  set(8, "Общий объем блоков: ", m.blocksVolume, " м3");
+  set(13, "Общее количество раствора: ", m.mortarVolume, " м3");
+  set(14, "Общий вес раствора: ", m.mortarWeight, " кг");
+  set(16, "Общий вес: ", m.totalWeight, " кг");
+  set(22, "Нагрузка на фундамент от стен: ", m.load, " кг/см2");
+  return tail;
+}
+
+struct ReportCase {
+  std::string name;
+  std::function<void(EstimateInput&)> change;
+  Lines expected;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportLinesTest : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportLinesTest, WritesTheWholeReport) {
+  EstimateInput in = StartValues();
+  GetParam().change(in);
+  const CalculationReport report = RunCalculation(in);
+  EXPECT_FALSE(report.fault.has_value()) << report.fault->what();
+  EXPECT_TRUE(report.cleared);
+  ExpectLines(report.lines, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportLinesTest,
+    testing::Values(
+        ReportCase{"StartValues", [](EstimateInput&) {}, Join({kStartHead, kStartTail})},
+        ReportCase{"TwoGables",
+                   [](EstimateInput& in) {
+                     in.GableCount = 2;
+                     in.GableWidth = ParseDecimal("8");
+                     in.GableHeight = ParseDecimal("2,5");
+                   },
+                   Join({kStartHead,
+                         {"Фронтоны: 2 шт", "Площадь фронтона: 10 м2",
+                          "Общая площадь фронтонов: 20 м2", ""},
+                         // 110 / 0.189 = 582.01 blocks
+                         TailFor({"110", "582", "3899.4", "10.476", "0.524", "995.22", "4894.62",
+                                  "0.163"})})},
+        ReportCase{"GablesByTotal",
+                   [](EstimateInput& in) {
+                     in.GableCount = 2;
+                     in.UseTotalGableArea = true;
+                     in.TotalGableArea = 15;
+                   },
+                   Join({kStartHead, {"Общая площадь фронтонов: 15 м2", ""},
+                         // 105 / 0.189 = 555.56 blocks
+                         TailFor({"105", "556", "3725.2", "10.008", "0.5", "950.76", "4675.96",
+                                  "0.156"})})},
+        ReportCase{"ThreePresetWindows",
+                   [](EstimateInput& in) {
+                     in.WindowCount = 3;
+                     in.WindowWidth = ParseDecimal("1.15");
+                     in.WindowHeight = ParseDecimal("1.90");
+                   },
+                   // 3 x 2.185 held as a double lies just below 6.555.
+                   Join({kStartHead,
+                         {"Окна: 3 шт", "Площадь окна: 2.18 м2", "Общая площадь окон: 6.55 м2",
+                          ""},
+                         // 83.445 / 0.189 = 441.5 blocks
+                         TailFor({"83.45", "442", "2961.4", "7.956", "0.398", "755.82", "3717.22",
+                                  "0.124"})})},
+        ReportCase{"WindowBoxTickedWithoutCount",
+                   [](EstimateInput& in) {
+                     in.UseTotalWindowArea = true;
+                     in.TotalWindowArea = 12;
+                   },
+                   Join({kStartHead, kStartTail})},
+        ReportCase{"DoorsByTotal",
+                   [](EstimateInput& in) {
+                     in.DoorCount = 1;
+                     in.UseTotalDoorArea = true;
+                     in.TotalDoorArea = 0;
+                   },
+                   Join({kStartHead, {"Общая площадь дверей: 0 м2", ""}, kStartTail})},
+        ReportCase{"TotalWallArea",
+                   [](EstimateInput& in) {
+                     in.UseTotalWallArea = true;
+                     in.TotalWallArea = 100;
+                   },
+                   Lines{"Периметр ограждающих конструкций: 0 м",
+                         "Площадь стен: 0 м2",
+                         "",
+                         "Общая площадь стен: 100 м2",
+                         "",
+                         "Размер блока: 0.6х0.1х0.3 м",
+                         "Толщина стен: 0.5 бл.",
+                         "Толщина раствора в кладке: 0.01 м",
+                         "",
+                         "Общее количество блоков: 529 шт",
+                         "Общий вес блоков: 3544.3 кг",
+                         "Общий объем блоков: 9.522 м3",
+                         "Количество блоков в 1 м3: 56 шт",
+                         "Вес 1 м3 блоков: 375.2 кг",
+                         "Общая цена блоков: 0 р",
+                         "",
+                         "Общее количество раствора: 0.476 м3",
+                         "Общий вес раствора: 904.59 кг",
+                         "",
+                         "Общий вес: 4448.89 кг",
+                         "",
+                         "Толщина стены: 100 мм",
+                         "Количество рядов с учетом швов: 0 шт",
+                         "Количество кладочной сетки: 0 м",
+                         "Оптимальная высота стен: 0 мм",
+                         "Нагрузка на фундамент от стен: 0 кг/см2",
+                         ""}}),
+    [](const auto& info) { return info.param.name; });
+
+struct FaultCase {
+  std::string name;
+  std::function<void(EstimateInput&)> change;
+  FloatFaultKind kind;
+  bool cleared;
+  Lines expected;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(ReportFaultTest, KeepsTheLinesBeforeTheFault) {
+  EstimateInput in = StartValues();
+  GetParam().change(in);
+  const CalculationReport report = RunCalculation(in);
+  ASSERT_TRUE(report.fault.has_value());
+  EXPECT_EQ(report.fault->kind(), GetParam().kind) << report.fault->what();
+  EXPECT_EQ(report.cleared, GetParam().cleared);
+  ExpectLines(report.lines, GetParam().expected);
+}
+
+Lines Prefix(const Lines& lines, std::size_t n) { return Lines(lines.begin(), lines.begin() + n); }
+
+const Lines kStart = Join({kStartHead, kStartTail});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportFaultTest,
+    testing::Values(
+        // A fault in the masonry keeps exactly the envelope lines.
+        FaultCase{"AllBlockSizesZero",
+                  [](EstimateInput& in) { in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0; },
+                  FloatFaultKind::DivisionByZero, true, Prefix(kStart, 5)},
+        FaultCase{"NoPerimeter",
+                  [](EstimateInput& in) { in.BuildingLength = in.BuildingWidth = 0; },
+                  FloatFaultKind::InvalidOperation, true,
+                  {"Периметр ограждающих конструкций: 0 м", "Площадь стен: 0 м2", "",
+                   "Общая площадь стен: 0 м2", ""}},
+        // A fault before the box is emptied leaves the previous report.
+        FaultCase{"PerimeterOverflow", [](EstimateInput& in) { in.BuildingWidth = 1.5e308; },
+                  FloatFaultKind::Overflow, false, {}},
+        // Rounding a line's value faults: the rows before it stay.
+        FaultCase{"PriceTooLargeToRound", [](EstimateInput& in) { in.BlockPrice = 1e15; },
+                  FloatFaultKind::InvalidOperation, true, Prefix(kStart, 14)},
+        FaultCase{"PerimeterTooLargeToRound",
+                  [](EstimateInput& in) { in.BuildingLength = 1e17; },
+                  FloatFaultKind::InvalidOperation, true, {}},
+        FaultCase{"NotANumberFromAField",
+                  [](EstimateInput& in) { in.CornerHeight = ParseDecimal("-NAN"); },
+                  FloatFaultKind::InvalidOperation, true,
+                  {"Периметр ограждающих конструкций: 30 м"}},
+        // The gable line faults before the windows are computed, so their overflow never
+        // happens.
+        FaultCase{"GableLineBeforeWindowOverflow",
+                  [](EstimateInput& in) {
+                    in.GableCount = 1;
+                    in.GableWidth = 1e18;
+                    in.GableHeight = 1;
+                    in.WindowCount = 10;
+                    in.WindowWidth = 1e300;
+                    in.WindowHeight = 1e10;
+                  },
+                  FloatFaultKind::InvalidOperation, true, Join({kStartHead, {"Фронтоны: 1 шт"}})},
+        FaultCase{"WindowsOverflowAfterGableLines",
+                  [](EstimateInput& in) {
+                    in.GableCount = 1;
+                    in.GableWidth = 2;
+                    in.GableHeight = 1;
+                    in.WindowCount = 10;
+                    in.WindowWidth = 1e300;
+                    in.WindowHeight = 1e10;
+                  },
+                  FloatFaultKind::Overflow, true,
+                  Join({kStartHead,
+                        {"Фронтоны: 1 шт", "Площадь фронтона: 1 м2", "Общая площадь фронтонов: 1 м2",
+                         ""}})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ReportLinesTest, NumbersUseAPointWhateverTheUserSeparator) {
+  const char32_t saved = FormatDecimalSeparator;
+  FormatDecimalSeparator = U',';
+  const CalculationReport report = RunCalculation(StartValues());
+  ExpectLines(report.lines, kStart);
+  EXPECT_EQ(FormatDecimalSeparator, U',');
+
+  EstimateInput faulty = StartValues();
+  faulty.BlockWidthMm = 0;
+  EXPECT_TRUE(RunCalculation(faulty).fault.has_value());
+  EXPECT_EQ(FormatDecimalSeparator, U',');
+  FormatDecimalSeparator = saved;
+}
+
+}  // namespace
+}  // namespace blockcalc
