@@ -12,7 +12,9 @@ using X = Ext;
 // The double nearest to 0.001, not the extended one: millimetres to metres.
 constexpr double kMilli = 0.001;
 
-X Count(std::int32_t n) { return static_cast<double>(n); }
+X Count(std::int32_t n) {
+  return static_cast<double>(n);
+}
 
 void ComputeStages(const EstimateInput& in, EstimateResult& r, EstimateStage& completed) {
   // Every formula is evaluated left to right in extended precision; each named quantity is

@@ -86,13 +86,13 @@ struct EstimateResult {
 // How far a calculation got: each stage is complete once its quantities are stored, and the
 // report writes a stage's lines only after it.
 enum class EstimateStage {
-  Nothing,      // faulted in the perimeter or the wall area
-  Building,     // perimeter and wall area
+  Nothing,   // faulted in the perimeter or the wall area
+  Building,  // perimeter and wall area
   Gables,
   Windows,
   Doors,
   NetWallArea,
-  Masonry,      // everything
+  Masonry,  // everything
 };
 
 struct EstimateOutcome {

@@ -18,9 +18,13 @@ __extension__ using U128 = unsigned __int128;
 constexpr bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 // The comma is read as a decimal point, so a Russian user's "7,5" reads as 7.5.
-constexpr bool IsPoint(char c) { return c == '.' || c == ','; }
+constexpr bool IsPoint(char c) {
+  return c == '.' || c == ',';
+}
 
 constexpr int kMaxSignificantDigits = 19;
 // Saturation for absurd exponent texts; far beyond any exponent that can still matter.
@@ -93,8 +97,8 @@ long double ScaleToExtended(std::uint64_t m, int exp10) {
     step.ShiftRightOne();
   }
   const auto high = static_cast<std::uint64_t>(quotient >> 64);
-  const int bits = high ? 64 + std::bit_width(high)
-                        : std::bit_width(static_cast<std::uint64_t>(quotient));
+  const int bits =
+      high ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(quotient));
   const int excess = bits - 64;  // 2 to 4, as the quotient has 66 to 68 bits
   const auto top = static_cast<std::uint64_t>(quotient >> excess);
   const bool half = (quotient >> (excess - 1)) & 1;
@@ -292,8 +296,7 @@ double ParseDecimal(std::string_view text) {
   if (leading > kDecimalExponentBand) return negative ? -HUGE_VAL : HUGE_VAL;
   if (leading < -kDecimalExponentBand) return zero;
   // Formed in extended precision, then rounded once more to the nearest double.
-  const auto magnitude =
-      static_cast<double>(ScaleToExtended(mantissa, static_cast<int>(exp10)));
+  const auto magnitude = static_cast<double>(ScaleToExtended(mantissa, static_cast<int>(exp10)));
   return negative ? -magnitude : magnitude;
 }
 
@@ -301,8 +304,7 @@ Ext RoundToDigit(Ext value, std::int8_t digit) {
   // 10^|digit| by repeated squaring, in extended precision.
   long double factor = 1;
   long double base = 10;
-  for (unsigned bits = static_cast<unsigned>(digit < 0 ? -digit : digit); bits != 0;
-       bits >>= 1) {
+  for (unsigned bits = static_cast<unsigned>(digit < 0 ? -digit : digit); bits != 0; bits >>= 1) {
     if (bits & 1u) factor *= base;
     base *= base;
   }

@@ -43,8 +43,8 @@ bool Reached(const EstimateOutcome& o, EstimateStage stage) {
 // One count group: the count and the area of one piece unless a total was typed, then the
 // total in force. Nothing at all for a count of 0 or less.
 void WriteCountGroup(LineWriter& w, std::int32_t count, bool useTotal, double pieceArea,
-                     double totalArea, std::string_view countLabel,
-                     std::string_view pieceLabel, std::string_view totalLabel) {
+                     double totalArea, std::string_view countLabel, std::string_view pieceLabel,
+                     std::string_view totalLabel) {
   if (count <= 0) return;
   if (!useTotal) {
     w.Plain(countLabel, static_cast<double>(count), " шт");
@@ -66,8 +66,8 @@ void WriteLines(const EstimateInput& in, const EstimateOutcome& o, LineWriter& w
   WriteCountGroup(w, in.WindowCount, in.UseTotalWindowArea, r.WindowArea, r.WindowsArea,
                   "Окна: ", "Площадь окна: ", "Общая площадь окон: ");
   if (!Reached(o, EstimateStage::Doors)) return;
-  WriteCountGroup(w, in.DoorCount, in.UseTotalDoorArea, r.DoorArea, r.DoorsArea, "Двери: ",
-                  "Площадь двери: ", "Общая площадь дверей: ");
+  WriteCountGroup(w, in.DoorCount, in.UseTotalDoorArea, r.DoorArea, r.DoorsArea,
+                  "Двери: ", "Площадь двери: ", "Общая площадь дверей: ");
   if (!Reached(o, EstimateStage::NetWallArea)) return;
   w.Rounded("Общая площадь стен: ", r.NetWallArea, kHundredths, " м2");
   w.Blank();

@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
+  # the window: Qt 6 Widgets, and a sans face close to the designed Tahoma in width
+  qt6-base-dev fonts-liberation2
 )
 
 missing=()

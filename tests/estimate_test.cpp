@@ -42,7 +42,9 @@ struct EstimateCase {
   std::vector<std::pair<Field, const char*>> expected;
 };
 
-void PrintTo(const EstimateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EstimateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EstimateTest : public testing::TestWithParam<EstimateCase> {};
 
@@ -223,7 +225,9 @@ struct FaultCase {
   EstimateStage completed;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EstimateFaultTest : public testing::TestWithParam<FaultCase> {};
 
@@ -240,68 +244,71 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EstimateFaultTest,
-    testing::Values(
-        FaultCase{"AllBlockSizesZero",
-                  [](EstimateInput& in) { in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0; },
-                  FloatFaultKind::DivisionByZero, EstimateStage::NetWallArea},
-        FaultCase{"AllBlockSizesAndHeightZero",
-                  [](EstimateInput& in) {
-                    in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0;
-                    in.CornerHeight = 0;
-                  },
-                  FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
-        FaultCase{"OnlyBlockWidthZero", [](EstimateInput& in) { in.BlockWidthMm = 0; },
-                  FloatFaultKind::DivisionByZero, EstimateStage::NetWallArea},
-        FaultCase{"NoPerimeter",
-                  [](EstimateInput& in) { in.BuildingLength = in.BuildingWidth = 0; },
-                  FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
-        FaultCase{"NoPerimeterOneWindow",
-                  [](EstimateInput& in) {
-                    in.BuildingLength = in.BuildingWidth = 0;
-                    in.WindowCount = 1;
-                    in.WindowWidth = 1.15;
-                    in.WindowHeight = 1.90;
-                  },
-                  FloatFaultKind::DivisionByZero, EstimateStage::NetWallArea},
-        FaultCase{"PerimeterOverflows", [](EstimateInput& in) { in.BuildingLength = 1e308; },
-                  FloatFaultKind::Overflow, EstimateStage::Nothing},
-        FaultCase{"WallAreaOverflows",
-                  [](EstimateInput& in) {
-                    in.BuildingLength = 5e307;
-                    in.UseTotalWallArea = true;  // computed before the total replaces it
-                  },
-                  FloatFaultKind::Overflow, EstimateStage::Nothing},
-        FaultCase{"InfinityMinusInfinity",
-                  [](EstimateInput& in) {
-                    in.BuildingLength = kInf;
-                    in.BuildingWidth = -kInf;
-                  },
-                  FloatFaultKind::InvalidOperation, EstimateStage::Nothing},
-        FaultCase{"WindowsOverflow",
-                  [](EstimateInput& in) {
-                    in.WindowCount = 10;
-                    in.WindowWidth = 1e300;
-                    in.WindowHeight = 1e8;
-                  },
-                  FloatFaultKind::Overflow, EstimateStage::Gables},
-        FaultCase{"ZeroTimesInfiniteDoor",
-                  [](EstimateInput& in) { in.DoorWidth = ParseDecimal("+INF"); },
-                  FloatFaultKind::InvalidOperation, EstimateStage::Windows},
-        FaultCase{"InfiniteNetArea",
-                  [](EstimateInput& in) {
-                    in.UseTotalWallArea = true;
-                    in.TotalWallArea = kInf;
-                  },
-                  FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
-        FaultCase{"NanFromFieldReachesRounding",
-                  [](EstimateInput& in) { in.BuildingLength = ParseDecimal("-NAN"); },
-                  FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
-        FaultCase{"BlockCountTooLargeToRound",
-                  [](EstimateInput& in) {
-                    in.UseTotalWallArea = true;
-                    in.TotalWallArea = 1e20;
-                  },
-                  FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea}),
+    testing::Values(FaultCase{"AllBlockSizesZero",
+                              [](EstimateInput& in) {
+                                in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0;
+                              },
+                              FloatFaultKind::DivisionByZero, EstimateStage::NetWallArea},
+                    FaultCase{"AllBlockSizesAndHeightZero",
+                              [](EstimateInput& in) {
+                                in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0;
+                                in.CornerHeight = 0;
+                              },
+                              FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
+                    FaultCase{"OnlyBlockWidthZero", [](EstimateInput& in) { in.BlockWidthMm = 0; },
+                              FloatFaultKind::DivisionByZero, EstimateStage::NetWallArea},
+                    FaultCase{"NoPerimeter",
+                              [](EstimateInput& in) { in.BuildingLength = in.BuildingWidth = 0; },
+                              FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
+                    FaultCase{"NoPerimeterOneWindow",
+                              [](EstimateInput& in) {
+                                in.BuildingLength = in.BuildingWidth = 0;
+                                in.WindowCount = 1;
+                                in.WindowWidth = 1.15;
+                                in.WindowHeight = 1.90;
+                              },
+                              FloatFaultKind::DivisionByZero, EstimateStage::NetWallArea},
+                    FaultCase{"PerimeterOverflows",
+                              [](EstimateInput& in) { in.BuildingLength = 1e308; },
+                              FloatFaultKind::Overflow, EstimateStage::Nothing},
+                    FaultCase{"WallAreaOverflows",
+                              [](EstimateInput& in) {
+                                in.BuildingLength = 5e307;
+                                in.UseTotalWallArea =
+                                    true;  // computed before the total replaces it
+                              },
+                              FloatFaultKind::Overflow, EstimateStage::Nothing},
+                    FaultCase{"InfinityMinusInfinity",
+                              [](EstimateInput& in) {
+                                in.BuildingLength = kInf;
+                                in.BuildingWidth = -kInf;
+                              },
+                              FloatFaultKind::InvalidOperation, EstimateStage::Nothing},
+                    FaultCase{"WindowsOverflow",
+                              [](EstimateInput& in) {
+                                in.WindowCount = 10;
+                                in.WindowWidth = 1e300;
+                                in.WindowHeight = 1e8;
+                              },
+                              FloatFaultKind::Overflow, EstimateStage::Gables},
+                    FaultCase{"ZeroTimesInfiniteDoor",
+                              [](EstimateInput& in) { in.DoorWidth = ParseDecimal("+INF"); },
+                              FloatFaultKind::InvalidOperation, EstimateStage::Windows},
+                    FaultCase{"InfiniteNetArea",
+                              [](EstimateInput& in) {
+                                in.UseTotalWallArea = true;
+                                in.TotalWallArea = kInf;
+                              },
+                              FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
+                    FaultCase{"NanFromFieldReachesRounding",
+                              [](EstimateInput& in) { in.BuildingLength = ParseDecimal("-NAN"); },
+                              FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea},
+                    FaultCase{"BlockCountTooLargeToRound",
+                              [](EstimateInput& in) {
+                                in.UseTotalWallArea = true;
+                                in.TotalWallArea = 1e20;
+                              },
+                              FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea}),
     [](const auto& info) { return info.param.name; });
 
 TEST(EstimateTest, RoundedCopiesNeverFeedLaterFormulas) {

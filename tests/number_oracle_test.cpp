@@ -21,7 +21,9 @@
 namespace blockcalc {
 namespace {
 
-std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t Bits(double d) {
+  return std::bit_cast<std::uint64_t>(d);
+}
 
 // The first 19 significant digits of the number a regular expression finds at the start of
 // the text, handed to strtold and narrowed to double.
@@ -49,8 +51,8 @@ double ParseOracle(std::string text) {
 
   std::string expDigits = m[6];
   expDigits.erase(0, std::min(expDigits.find_first_not_of('0'), expDigits.size()));
-  const long long written =
-      expDigits.size() > 15 ? 1'000'000'000'000'000LL : (expDigits.empty() ? 0 : std::stoll(expDigits));
+  const long long written = expDigits.size() > 15 ? 1'000'000'000'000'000LL
+                                                  : (expDigits.empty() ? 0 : std::stoll(expDigits));
   exp += m[5] == "-" ? -written : written;
 
   const std::string literal = "0." + digits + "e" + std::to_string(exp);
@@ -162,7 +164,8 @@ std::string FormatOracle(long double v) {
   digits.resize(15);
   if (up) {
     int k = 14;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+      digits[static_cast<std::size_t>(k--)] = '0';
     if (k < 0) {
       digits = "1";
       ++exp10;
@@ -178,7 +181,8 @@ std::string FormatOracle(long double v) {
     if (digits.size() > 1) out += "." + digits.substr(1);
     return out + "E" + std::to_string(exp10);
   }
-  if (exp10 < 0) return out + "0." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
+  if (exp10 < 0)
+    return out + "0." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
   const auto whole = static_cast<std::size_t>(exp10 + 1);
   if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
   return out + digits.substr(0, whole) + "." + digits.substr(whole);
@@ -206,8 +210,8 @@ TEST(FormatNumberOracleTest, MatchesOnDoublesAndReportValues) {
         v = std::ldexp(static_cast<long double>(rng()), static_cast<int>(rng() % 400) - 250);
         break;
     }
-    ASSERT_EQ(FormatNumber(v), FormatOracle(v)) << "seed " << seed << ", case " << i << ", "
-                                                << static_cast<double>(v);
+    ASSERT_EQ(FormatNumber(v), FormatOracle(v))
+        << "seed " << seed << ", case " << i << ", " << static_cast<double>(v);
   }
 }
 

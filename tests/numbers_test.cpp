@@ -36,22 +36,24 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Integer", "7", 7}, ParseCase{"DecimalComma", "7,5", 7.5},
         ParseCase{"DecimalPoint", "7.5", 7.5}, ParseCase{"LeadingBlank", " 7.5", 7.5},
         ParseCase{"AllBlanksSkipped", "\t\n\v\f\r 2", 2},
-        ParseCase{"NoBreakSpaceIsNotBlank", "\xC2\xA0" "2", 0},
+        ParseCase{"NoBreakSpaceIsNotBlank",
+                  "\xC2\xA0"
+                  "2",
+                  0},
         ParseCase{"TrailingUnitIgnored", "3.6 кг", 3.6}, ParseCase{"Minus", "-3", -3},
         ParseCase{"Plus", "+3", 3}, ParseCase{"LeadingPoint", ".5", 0.5},
         ParseCase{"TrailingPoint", "5.", 5}, ParseCase{"LeadingZeros", "05.50", 5.5},
         ParseCase{"SecondPointEnds", "1.2.3", 1.2}, ParseCase{"Exponent", "1e3", 1000},
         ParseCase{"NegativeExponent", "1E-2", 0.01}, ParseCase{"BareE", "1e", 1},
         ParseCase{"ESignWithoutDigits", "1e+", 1}, ParseCase{"ZeroComma", "0,5", 0.5},
-        ParseCase{"Empty", "", 0}, ParseCase{"LoneSign", "-", 0},
-        ParseCase{"LonePoint", ".", 0}, ParseCase{"SignPoint", "-.", 0},
-        ParseCase{"Word", "abc", 0}, ParseCase{"ExponentOnly", "e5", 0},
-        ParseCase{"NoHex", "0x1A", 0}, ParseCase{"LowerInf", "inf", 0},
-        ParseCase{"InfWithoutSign", "INF", 0}, ParseCase{"MixedCaseInf", "-Inf", 0},
-        ParseCase{"MinusInf", "-INF", -kInf}, ParseCase{"PlusInfinity", "+INFINITY", kInf},
-        ParseCase{"BeyondDouble", "1e400", kInf}, ParseCase{"BeyondDoubleNegative", "-1e400", -kInf},
-        ParseCase{"BelowSmallest", "1e-400", 0}, ParseCase{"NegativeZero", "-0", -0.0},
-        ParseCase{"NegativeUnderflow", "-1e-400", -0.0},
+        ParseCase{"Empty", "", 0}, ParseCase{"LoneSign", "-", 0}, ParseCase{"LonePoint", ".", 0},
+        ParseCase{"SignPoint", "-.", 0}, ParseCase{"Word", "abc", 0},
+        ParseCase{"ExponentOnly", "e5", 0}, ParseCase{"NoHex", "0x1A", 0},
+        ParseCase{"LowerInf", "inf", 0}, ParseCase{"InfWithoutSign", "INF", 0},
+        ParseCase{"MixedCaseInf", "-Inf", 0}, ParseCase{"MinusInf", "-INF", -kInf},
+        ParseCase{"PlusInfinity", "+INFINITY", kInf}, ParseCase{"BeyondDouble", "1e400", kInf},
+        ParseCase{"BeyondDoubleNegative", "-1e400", -kInf}, ParseCase{"BelowSmallest", "1e-400", 0},
+        ParseCase{"NegativeZero", "-0", -0.0}, ParseCase{"NegativeUnderflow", "-1e-400", -0.0},
         ParseCase{"ThousandsSeparatorComma", "1,000.5", 1}, ParseCase{"ThousandsBlank", "1 500", 1},
         ParseCase{"LargestDouble", "1.7976931348623157e308", std::numeric_limits<double>::max()},
         ParseCase{"SmallestSubnormal", "4.9406564584124654e-324",
@@ -91,24 +93,26 @@ TEST_P(RoundToDigitTest, RoundsHalfAwayFromZero) {
             c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundToDigitTest,
-    testing::Values(
-        RoundCase{"HalfUp", 2.5, 0, "3"}, RoundCase{"HalfDownNegative", -2.5, 0, "-3"},
-        // The extended factor for 10^-2 lies just below 1/100: 0.125 gives 0.13, where a double
-        // factor would give 0.12.
-        RoundCase{"EighthToHundredths", 0.125, -2, "0.13"},
-        RoundCase{"NegativeEighth", -0.125, -2, "-0.13"},
-        RoundCase{"ThreeEighths", 0.375, -2, "0.38"}, RoundCase{"TwoPointThree45", 2.345, -2, "2.35"},
-        // The double nearest to 1.005 lies below it.
-        RoundCase{"DoubleBelowHalf", 1.005, -2, "1"},
-        RoundCase{"FourTenThousandths", 0.0004, -3, "0"},
-        RoundCase{"FiveTenThousandths", 0.0005, -3, "0.001"},
-        RoundCase{"BlockCount", 476.19047619047619, 0, "476"},
-        RoundCase{"NegativeCount", -52.91, 0, "-53"}, RoundCase{"NegativeZero", -0.0, 0, "0"},
-        RoundCase{"Hundredths", 1234.5678, -2, "1234.57"},
-        RoundCase{"LargestAtUnits", 9223372036854775807.0L - 0.5L, 0, "9.22337203685478E18"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, RoundToDigitTest,
+                         testing::Values(RoundCase{"HalfUp", 2.5, 0, "3"},
+                                         RoundCase{"HalfDownNegative", -2.5, 0, "-3"},
+                                         // The extended factor for 10^-2 lies just below 1/100:
+                                         // 0.125 gives 0.13, where a double factor would give 0.12.
+                                         RoundCase{"EighthToHundredths", 0.125, -2, "0.13"},
+                                         RoundCase{"NegativeEighth", -0.125, -2, "-0.13"},
+                                         RoundCase{"ThreeEighths", 0.375, -2, "0.38"},
+                                         RoundCase{"TwoPointThree45", 2.345, -2, "2.35"},
+                                         // The double nearest to 1.005 lies below it.
+                                         RoundCase{"DoubleBelowHalf", 1.005, -2, "1"},
+                                         RoundCase{"FourTenThousandths", 0.0004, -3, "0"},
+                                         RoundCase{"FiveTenThousandths", 0.0005, -3, "0.001"},
+                                         RoundCase{"BlockCount", 476.19047619047619, 0, "476"},
+                                         RoundCase{"NegativeCount", -52.91, 0, "-53"},
+                                         RoundCase{"NegativeZero", -0.0, 0, "0"},
+                                         RoundCase{"Hundredths", 1234.5678, -2, "1234.57"},
+                                         RoundCase{"LargestAtUnits", 9223372036854775807.0L - 0.5L,
+                                                   0, "9.22337203685478E18"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoundToDigitTest, FactorsAreFormedInExtendedPrecision) {
   // The result is n times 1/100 or 1/1000 in extended precision, not the double 0.01.
@@ -196,7 +200,9 @@ TEST(FormatNumberTest, WritesTheCurrentSeparator) {
   }
   EXPECT_EQ(FormatDecimalSeparator, U',');
   FormatDecimalSeparator = U'\u066B';  // a separator outside ASCII is written as UTF-8
-  EXPECT_EQ(FormatNumber(0.5), "0\u066B" "5");
+  EXPECT_EQ(FormatNumber(0.5),
+            "0\u066B"
+            "5");
   FormatDecimalSeparator = saved;
 }
 
@@ -226,18 +232,16 @@ TEST_P(ParseWholeNumberTest, ReadsCountFieldText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseWholeNumberTest,
-    testing::Values(WholeCase{"Zero", "0", 0}, WholeCase{"Two", "2", 2},
-                    WholeCase{"Negative", "-1", -1}, WholeCase{"Plus", "+7", 7},
-                    WholeCase{"AboveRange", "12000", 12000},
-                    WholeCase{"LargestInt", "2147483647", 2147483647},
-                    WholeCase{"SmallestInt", "-2147483648", -2147483647 - 1},
-                    WholeCase{"BeyondInt", "2147483648", std::nullopt},
-                    WholeCase{"FarBeyondInt", "99999999999999999999", std::nullopt},
-                    WholeCase{"Empty", "", std::nullopt}, WholeCase{"LoneMinus", "-", std::nullopt},
-                    WholeCase{"Letter", "a", std::nullopt},
-                    WholeCase{"TrailingLetter", "3a", std::nullopt},
-                    WholeCase{"Decimal", "1.5", std::nullopt},
-                    WholeCase{"Blank", " 3", std::nullopt}),
+    testing::Values(
+        WholeCase{"Zero", "0", 0}, WholeCase{"Two", "2", 2}, WholeCase{"Negative", "-1", -1},
+        WholeCase{"Plus", "+7", 7}, WholeCase{"AboveRange", "12000", 12000},
+        WholeCase{"LargestInt", "2147483647", 2147483647},
+        WholeCase{"SmallestInt", "-2147483648", -2147483647 - 1},
+        WholeCase{"BeyondInt", "2147483648", std::nullopt},
+        WholeCase{"FarBeyondInt", "99999999999999999999", std::nullopt},
+        WholeCase{"Empty", "", std::nullopt}, WholeCase{"LoneMinus", "-", std::nullopt},
+        WholeCase{"Letter", "a", std::nullopt}, WholeCase{"TrailingLetter", "3a", std::nullopt},
+        WholeCase{"Decimal", "1.5", std::nullopt}, WholeCase{"Blank", " 3", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

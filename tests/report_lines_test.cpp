@@ -67,7 +67,8 @@ const Lines kStartTail = {
 // Line by line, so a failure names the row and shows readable text.
 void ExpectLines(const Lines& actual, const Lines& expected) {
   for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-    EXPECT_EQ(i < actual.size() ? actual[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
+    EXPECT_EQ(i < actual.size() ? actual[i] : "<none>",
+              i < expected.size() ? expected[i] : "<none>")
         << "line " << i + 1;
   }
 }
@@ -113,7 +114,9 @@ struct ReportCase {
   Lines expected;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReportLinesTest : public testing::TestWithParam<ReportCase> {};
 
@@ -148,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                      in.UseTotalGableArea = true;
                      in.TotalGableArea = 15;
                    },
-                   Join({kStartHead, {"Общая площадь фронтонов: 15 м2", ""},
+                   Join({kStartHead,
+                         {"Общая площадь фронтонов: 15 м2", ""},
                          // 105 / 0.189 = 555.56 blocks
                          TailFor({"105", "556", "3725.2", "10.008", "0.5", "950.76", "4675.96",
                                   "0.156"})})},
@@ -160,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    // 3 x 2.185 held as a double lies just below 6.555.
                    Join({kStartHead,
-                         {"Окна: 3 шт", "Площадь окна: 2.18 м2", "Общая площадь окон: 6.55 м2",
-                          ""},
+                         {"Окна: 3 шт", "Площадь окна: 2.18 м2", "Общая площадь окон: 6.55 м2", ""},
                          // 83.445 / 0.189 = 441.5 blocks
                          TailFor({"83.45", "442", "2961.4", "7.956", "0.398", "755.82", "3717.22",
                                   "0.124"})})},
@@ -220,7 +223,9 @@ struct FaultCase {
   Lines expected;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReportFaultTest : public testing::TestWithParam<FaultCase> {};
 
@@ -234,7 +239,9 @@ TEST_P(ReportFaultTest, KeepsTheLinesBeforeTheFault) {
   ExpectLines(report.lines, GetParam().expected);
 }
 
-Lines Prefix(const Lines& lines, std::size_t n) { return Lines(lines.begin(), lines.begin() + n); }
+Lines Prefix(const Lines& lines, std::size_t n) {
+  return Lines(lines.begin(), lines.begin() + n);
+}
 
 const Lines kStart = Join({kStartHead, kStartTail});
 
@@ -242,26 +249,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReportFaultTest,
     testing::Values(
         // A fault in the masonry keeps exactly the envelope lines.
-        FaultCase{"AllBlockSizesZero",
-                  [](EstimateInput& in) { in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0; },
-                  FloatFaultKind::DivisionByZero, true, Prefix(kStart, 5)},
+        FaultCase{
+            "AllBlockSizesZero",
+            [](EstimateInput& in) { in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0; },
+            FloatFaultKind::DivisionByZero, true, Prefix(kStart, 5)},
         FaultCase{"NoPerimeter",
                   [](EstimateInput& in) { in.BuildingLength = in.BuildingWidth = 0; },
-                  FloatFaultKind::InvalidOperation, true,
+                  FloatFaultKind::InvalidOperation,
+                  true,
                   {"Периметр ограждающих конструкций: 0 м", "Площадь стен: 0 м2", "",
                    "Общая площадь стен: 0 м2", ""}},
         // A fault before the box is emptied leaves the previous report.
-        FaultCase{"PerimeterOverflow", [](EstimateInput& in) { in.BuildingWidth = 1.5e308; },
-                  FloatFaultKind::Overflow, false, {}},
+        FaultCase{"PerimeterOverflow",
+                  [](EstimateInput& in) { in.BuildingWidth = 1.5e308; },
+                  FloatFaultKind::Overflow,
+                  false,
+                  {}},
         // Rounding a line's value faults: the rows before it stay.
         FaultCase{"PriceTooLargeToRound", [](EstimateInput& in) { in.BlockPrice = 1e15; },
                   FloatFaultKind::InvalidOperation, true, Prefix(kStart, 14)},
         FaultCase{"PerimeterTooLargeToRound",
                   [](EstimateInput& in) { in.BuildingLength = 1e17; },
-                  FloatFaultKind::InvalidOperation, true, {}},
+                  FloatFaultKind::InvalidOperation,
+                  true,
+                  {}},
         FaultCase{"NotANumberFromAField",
                   [](EstimateInput& in) { in.CornerHeight = ParseDecimal("-NAN"); },
-                  FloatFaultKind::InvalidOperation, true,
+                  FloatFaultKind::InvalidOperation,
+                  true,
                   {"Периметр ограждающих конструкций: 30 м"}},
         // The gable line faults before the windows are computed, so their overflow never
         // happens.
@@ -286,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   FloatFaultKind::Overflow, true,
                   Join({kStartHead,
-                        {"Фронтоны: 1 шт", "Площадь фронтона: 1 м2", "Общая площадь фронтонов: 1 м2",
-                         ""}})}),
+                        {"Фронтоны: 1 шт", "Площадь фронтона: 1 м2",
+                         "Общая площадь фронтонов: 1 м2", ""}})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReportLinesTest, NumbersUseAPointWhateverTheUserSeparator) {

@@ -1,0 +1,725 @@
+// The window as a user drives it: its initial state, the rules that enable and collapse its
+// groups, the count fields, the keyboard, and the calculation shown in the report box.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+
+#include "engine/numbers.h"
+#include "ui/count_field.h"
+#include "ui/decimal_separator.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+
+namespace blockcalc {
+
+namespace {
+
+struct CapturedError {
+  QString caption;
+  QString text;
+};
+
+const QStringList kStartReport = {
+    QStringLiteral("Периметр ограждающих конструкций: 30 м"),
+    QStringLiteral("Площадь стен: 90 м2"),
+    QString(),
+    QStringLiteral("Общая площадь стен: 90 м2"),
+    QString(),
+    QStringLiteral("Размер блока: 0.6х0.1х0.3 м"),
+    QStringLiteral("Толщина стен: 0.5 бл."),
+    QStringLiteral("Толщина раствора в кладке: 0.01 м"),
+    QString(),
+    QStringLiteral("Общее количество блоков: 476 шт"),
+    QStringLiteral("Общий вес блоков: 3189.2 кг"),
+    QStringLiteral("Общий объем блоков: 8.568 м3"),
+    QStringLiteral("Количество блоков в 1 м3: 56 шт"),
+    QStringLiteral("Вес 1 м3 блоков: 375.2 кг"),
+    QStringLiteral("Общая цена блоков: 0 р"),
+    QString(),
+    QStringLiteral("Общее количество раствора: 0.428 м3"),
+    QStringLiteral("Общий вес раствора: 813.96 кг"),
+    QString(),
+    QStringLiteral("Общий вес: 4003.16 кг"),
+    QString(),
+    QStringLiteral("Толщина стены: 100 мм"),
+    QStringLiteral("Количество рядов с учетом швов: 10 шт"),
+    QStringLiteral("Количество кладочной сетки: 48.39 м"),
+    QStringLiteral("Оптимальная высота стен: 3000 мм"),
+    QStringLiteral("Нагрузка на фундамент от стен: 0.133 кг/см2"),
+    QString(),
+};
+
+// What a control shows: an edit's or count field's text, a list's selected item, a box's
+// ticked state.
+QString Shown(QWidget* w) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* c = qobject_cast<CountField*>(w)) return c->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* b = qobject_cast<QCheckBox*>(w)) return b->isChecked() ? "ticked" : "cleared";
+  if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+  if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
+  return {};
+}
+
+// The user picks an item of a list.
+void Pick(QComboBox* list, int index) {
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+// The user selects a field's text and types over it, key by key, Cyrillic included. A
+// leading minus is typed last, after Home: typed first it would stand alone, which a count
+// field reads as 0 at once.
+void Type(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+  const bool signLast = text.size() > 1 && text.startsWith(QLatin1Char('-'));
+  for (const QChar ch : signLast ? text.mid(1) : text) {
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+  if (signLast) {
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("-"), Qt::NoModifier);
+  }
+}
+
+}  // namespace
+
+class FormCalcTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TFormCalc> form_;
+  QList<CapturedError> errors_;
+
+  QWidget* Control(const QString& name) {
+    auto* w = form_->findChild<QWidget*>(name);
+    if (!w) qFatal("no control %s", qPrintable(name));
+    return w;
+  }
+  QStringList ReportLines() const {
+    return form_->RichEdit->toPlainText().split(QLatin1Char('\n'));
+  }
+  void Calculate() { QTest::mouseClick(form_->ButtonCalc, Qt::LeftButton); }
+
+  // The state of a count group: 0 collapsed, 1 itemised, 2 total.
+  void VerifyGroupState(const TFormCalc::CountGroup& g, int state) {
+    const bool itemised = state == 1;
+    QCOMPARE(g.group->height(), state == 0 ? TFormCalc::kCollapsedHeight : g.expandedHeight);
+    QCOMPARE(g.count->isEnabled(), state != 2);
+    if (g.sizeList) QCOMPARE(g.sizeList->isEnabled(), itemised);
+    QCOMPARE(g.width->isEnabled(), itemised);
+    QCOMPARE(g.height->isEnabled(), itemised);
+    QCOMPARE(g.totalBox->isEnabled(), state != 0);
+    QCOMPARE(g.totalField->isEnabled(), state == 2);
+    // A collapsed group never hides a ticked box.
+    if (state == 0) QVERIFY(!g.totalBox->isChecked());
+  }
+
+ private slots:
+  void initTestCase() {
+    // The offscreen platform cannot pass size hints on; that is no concern of these tests.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+          if (!message.contains(QLatin1String("propagateSizeHints")))
+            previous(type, context, message);
+        });
+    SetErrorBoxHandler([this](const QString& caption, const QString& text) {
+      errors_.append({caption, text});
+    });
+    SetDecimalPointSource([] { return QStringLiteral(","); });
+  }
+  void cleanupTestCase() {
+    SetErrorBoxHandler({});
+    SetDecimalPointSource({});
+  }
+  void init() {
+    errors_.clear();
+    form_ = std::make_unique<TFormCalc>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    QVERIFY2(errors_.isEmpty() || QTest::currentTestFailed(), "an error box nobody expected");
+  }
+
+  void initialState_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, bool enabled, const QString& shown) {
+      QTest::newRow(name) << QString::fromLatin1(name) << enabled << shown;
+    };
+    row("Edit_b", true, "7");
+    row("Edit_a", true, "8");
+    row("Edit_h", true, "3");
+    row("CheckBox_S", true, "cleared");
+    row("Edit_S", false, "0");
+    row("ComboBox_Brick", true, "600*100*300 (D400)");
+    row("Edit_BrickLong", true, "600");
+    row("Edit_BrickWidth", true, "100");
+    row("Edit_BrickHeight", true, "300");
+    row("Edit_BrickWeight", true, "6.7");
+    row("Edit_BrickPrice", true, "0");
+    row("ComboBox_WallThickness", true, "0,5");
+    row("ComboBox_SolutionThickness", true, "10");
+    row("ComboBox_Masonrymesh", true, "Через 5 рядов");
+    for (const char* count :
+         {"CSpinEdit_FrontCount", "CSpinEdit_WindowCount", "CSpinEdit_DoorCount"}) {
+      row(count, true, "0");
+    }
+    for (const char* size : {"Edit_FrontWidth", "Edit_FrontLong", "Edit_WindowWidth",
+                             "Edit_WindowHeight", "Edit_DoorWidth", "Edit_DoorHeight"}) {
+      row(size, false, "0");
+    }
+    row("ComboBox_Window", false, "Свои размеры");
+    row("ComboBox_Door", false, "Свои размеры");
+    for (const char* box : {"CheckBox_FrontS", "CheckBox_WindowS", "CheckBox_DoorS"}) {
+      row(box, false, "cleared");
+    }
+    for (const char* total : {"Edit_FrontS", "Edit_WindowS", "Edit_DoorS"}) row(total, false, "0");
+    row("ButtonCalc", true, "Расчитать");
+    row("ButtonPrint", true, "Печать");
+    row("RichEdit", true, "");
+  }
+  void initialState() {
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    QFETCH(QString, shown);
+    QWidget* control = Control(name);
+    QCOMPARE(control->isEnabled(), enabled);
+    QCOMPARE(Shown(control), shown);
+  }
+
+  void initialWindow() {
+    QCOMPARE(form_->windowTitle().left(37),
+             QStringLiteral("Калькулятор полистиролбетонных блоков"));
+    QCOMPARE(form_->size(), QSize(828, 567));
+    QCOMPARE(form_->ScrollBox1->width(), 389);
+    const int heights[] = {125, 265, 42, 42, 42, 37};
+    const QWidget* blocks[] = {form_->GroupBox1,       form_->GroupBox6,     form_->GroupBox_Front,
+                               form_->GroupBox_Window, form_->GroupBox_Door, form_->Panel1};
+    int y = 5;
+    for (int i = 0; i < 6; ++i) {
+      QCOMPARE(blocks[i]->height(), heights[i]);
+      QCOMPARE(blocks[i]->y(), y);  // stacked without gaps below the 5 px margin
+      QCOMPARE(blocks[i]->x(), 5);
+      y += heights[i];
+    }
+    QVERIFY(!form_->ScrollBox1->verticalScrollBar()->isVisible());
+    QVERIFY(!form_->ScrollBox1->horizontalScrollBar()->isVisible());
+    QCOMPARE(form_->ComboBox_Brick->count(), 12);
+    QCOMPARE(form_->ComboBox_Brick->itemText(0), QStringLiteral("Свои размеры"));
+    QCOMPARE(form_->ComboBox_Brick->itemText(11), QStringLiteral("600*400*300 (D500)"));
+    QCOMPARE(form_->ComboBox_Window->count(), 7);
+    QCOMPARE(form_->ComboBox_Door->count(), 4);
+    QVERIFY(form_->RichEdit->isReadOnly());
+    QCOMPARE(form_->LabelSite->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form_->LabelSite->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit_b);
+  }
+
+  void countGroupStates_data() {
+    QTest::addColumn<int>("group");
+    QTest::newRow("gables") << 0;
+    QTest::newRow("windows") << 1;
+    QTest::newRow("doors") << 2;
+  }
+  void countGroupStates() {
+    QFETCH(int, group);
+    const TFormCalc::CountGroup& g = form_->CountGroups()[static_cast<std::size_t>(group)];
+    const int below = group < 2
+                          ? form_->CountGroups()[static_cast<std::size_t>(group) + 1].group->y()
+                          : form_->Panel1->y();
+    g.width->setText(QStringLiteral("1.5"));
+
+    Type(g.count->lineEdit(), QStringLiteral("2"));
+    VerifyGroupState(g, 1);
+    // The blocks below moved down at once.
+    const int grown = g.expandedHeight - TFormCalc::kCollapsedHeight;
+    QCOMPARE(group < 2 ? form_->CountGroups()[static_cast<std::size_t>(group) + 1].group->y()
+                       : form_->Panel1->y(),
+             below + grown);
+
+    g.totalBox->click();
+    VerifyGroupState(g, 2);
+    QCOMPARE(g.count->text(), QStringLiteral("2"));
+
+    g.totalBox->click();
+    VerifyGroupState(g, 1);
+    QCOMPARE(g.width->text(), QStringLiteral("1.5"));  // texts survive every transition
+
+    Type(g.count->lineEdit(), QStringLiteral("-3"));
+    VerifyGroupState(g, 1);  // a negative count keeps the group open
+
+    Type(g.count->lineEdit(), QStringLiteral("0"));
+    VerifyGroupState(g, 0);
+    QCOMPARE(g.width->text(), QStringLiteral("1.5"));
+    QCOMPARE(g.count->text(), QStringLiteral("0"));
+  }
+
+  void buildingGroupStates() {
+    form_->Edit_a->setText(QStringLiteral("12"));
+    form_->CheckBox_S->click();
+    for (QWidget* w : {form_->Edit_b, form_->Edit_a, form_->Edit_h}) QVERIFY(!w->isEnabled());
+    QVERIFY(form_->Edit_S->isEnabled());
+    QCOMPARE(form_->GroupBox1->height(), 125);
+    form_->CheckBox_S->click();
+    for (QWidget* w : {form_->Edit_b, form_->Edit_a, form_->Edit_h}) QVERIFY(w->isEnabled());
+    QVERIFY(!form_->Edit_S->isEnabled());
+    QCOMPARE(form_->Edit_a->text(), QStringLiteral("12"));
+  }
+
+  void allGroupsExpandedScrollTheColumn() {
+    for (const auto& g : form_->CountGroups()) g.count->setText(QStringLiteral("1"));
+    QCOMPARE(form_->Panel1->y() + form_->Panel1->height() - 5, 856);
+    QTRY_VERIFY(form_->ScrollBox1->verticalScrollBar()->isVisible());
+    QVERIFY(!form_->ScrollBox1->horizontalScrollBar()->isVisible());
+    for (const auto& g : form_->CountGroups()) g.count->setText(QStringLiteral("0"));
+    QTRY_VERIFY(!form_->ScrollBox1->verticalScrollBar()->isVisible());
+  }
+
+  void sizeLists_data() {
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("window own sizes") << true << 0 << "7,7"
+                                      << "8,8";
+    QTest::newRow("window 1") << true << 1 << "1.15"
+                              << "1.90";
+    QTest::newRow("window 2") << true << 2 << "0.85"
+                              << "1.15";
+    QTest::newRow("window 3 repeats 1") << true << 3 << "1.15"
+                                        << "1.90";
+    QTest::newRow("window 4") << true << 4 << "1.30"
+                              << "2.20";
+    QTest::newRow("window 5") << true << 5 << "1.50"
+                              << "1.90";
+    QTest::newRow("window 6") << true << 6 << "2.40"
+                              << "2.10";
+    QTest::newRow("door own sizes") << false << 0 << "7,7"
+                                    << "8,8";
+    QTest::newRow("door 1") << false << 1 << "0.6"
+                            << "2";
+    QTest::newRow("door 2") << false << 2 << "0.7"
+                            << "2";
+    QTest::newRow("door 3") << false << 3 << "0.8"
+                            << "2";
+  }
+  void sizeLists() {
+    QFETCH(bool, window);
+    QFETCH(int, index);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    const auto& g = form_->CountGroups()[window ? 1 : 2];
+    g.count->setText(QStringLiteral("1"));
+    g.width->setText(QStringLiteral("7,7"));
+    g.height->setText(QStringLiteral("8,8"));
+    Pick(g.sizeList, index);
+    QCOMPARE(g.width->text(), width);
+    QCOMPARE(g.height->text(), height);
+    QCOMPARE(g.sizeList->currentIndex(), index);
+    VerifyGroupState(g, 1);
+    QCOMPARE(g.count->text(), QStringLiteral("1"));
+  }
+
+  void blockSelector() {
+    form_->Edit_BrickPrice->setText(QStringLiteral("150"));
+    Pick(form_->ComboBox_Brick, 11);
+    const QStringList fields = {"600", "400", "300", "34.8", "0"};
+    const QList<QLineEdit*> edits = {form_->Edit_BrickLong, form_->Edit_BrickWidth,
+                                     form_->Edit_BrickHeight, form_->Edit_BrickWeight,
+                                     form_->Edit_BrickPrice};
+    for (int i = 0; i < 5; ++i) QCOMPARE(edits[i]->text(), fields[i]);
+    // Own sizes keep the values as a starting point; editing keeps the selection.
+    form_->Edit_BrickWeight->setText(QStringLiteral("30"));
+    Pick(form_->ComboBox_Brick, 0);
+    QCOMPARE(form_->Edit_BrickWeight->text(), QStringLiteral("30"));
+    QCOMPARE(form_->Edit_BrickLong->text(), QStringLiteral("600"));
+    // Picking the same type again undoes the edit.
+    Pick(form_->ComboBox_Brick, 11);
+    form_->Edit_BrickWeight->setText(QStringLiteral("31"));
+    Pick(form_->ComboBox_Brick, 11);
+    QCOMPARE(form_->Edit_BrickWeight->text(), QStringLiteral("34.8"));
+    // Nothing else changes.
+    QCOMPARE(form_->ComboBox_WallThickness->currentIndex(), 0);
+    QVERIFY(form_->Edit_BrickLong->isEnabled());
+  }
+
+  void wallThicknessChangesNothingElse() {
+    const QString before = form_->ComboBox_SolutionThickness->currentText();
+    Pick(form_->ComboBox_WallThickness, 4);
+    QCOMPARE(form_->ComboBox_SolutionThickness->currentText(), before);
+    QCOMPARE(form_->ReadEstimateInput().WallThicknessBlocks, 2.5);
+  }
+
+  void countFieldLetterConfirmedWithEnterReadsZero() {
+    form_->CountGroups()[2].count->setText(QStringLiteral("2"));  // doors expanded
+    VerifyGroupState(form_->CountGroups()[2], 1);
+    Type(form_->CSpinEdit_DoorCount->lineEdit(), QStringLiteral("д"));
+    // Typing the letter already read the count: 0, the field reset to "0", the group closed.
+    QCOMPARE(form_->CSpinEdit_DoorCount->text(), QStringLiteral("0"));
+    VerifyGroupState(form_->CountGroups()[2], 0);
+    // A letter that slipped in unnoticed is read, and reset, by the calculation itself.
+    {
+      const QSignalBlocker quiet(form_->CSpinEdit_DoorCount);
+      form_->CSpinEdit_DoorCount->setText(QStringLiteral("д"));
+    }
+    QTest::keyClick(form_->CSpinEdit_DoorCount->lineEdit(), Qt::Key_Return);
+    QCOMPARE(form_->CSpinEdit_DoorCount->text(), QStringLiteral("0"));
+    VerifyGroupState(form_->CountGroups()[2], 0);
+    QCOMPARE(ReportLines(), kStartReport);
+  }
+
+  void countFieldNegativeReachesTheCalculation() {
+    form_->Edit_WindowWidth->setText(QStringLiteral("1.15"));
+    form_->Edit_WindowHeight->setText(QStringLiteral("1.90"));
+    Type(form_->CSpinEdit_WindowCount->lineEdit(), QStringLiteral("-1"));
+    QTest::keyClick(form_->CSpinEdit_WindowCount->lineEdit(), Qt::Key_Enter);
+    QCOMPARE(form_->CSpinEdit_WindowCount->text(), QStringLiteral("-1"));
+    QCOMPARE(form_->ReadEstimateInput().WindowCount, -1);
+    // No window lines, and the negative area is added to the walls.
+    QCOMPARE(ReportLines().mid(0, 4),
+             (QStringList{kStartReport[0], kStartReport[1], QString(),
+                          QStringLiteral("Общая площадь стен: 92.19 м2")}));
+  }
+
+  void countFieldIsBroughtIntoRangeOnLeaving_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // while the field has the focus
+    QTest::addColumn<QString>("left");
+    QTest::newRow("above") << "12000"
+                           << "12000"
+                           << "9999";
+    QTest::newRow("negative") << "-1"
+                              << "-1"
+                              << "0";
+    QTest::newRow("in range") << "15"
+                              << "15"
+                              << "15";
+    QTest::newRow("leading zeros") << "007"
+                                   << "007"
+                                   << "007";
+    // Texts that are no whole number are read, and reset, as soon as they are typed.
+    QTest::newRow("letter") << "x"
+                            << "0"
+                            << "0";
+    QTest::newRow("lone sign") << "-"
+                               << "0"
+                               << "0";
+    QTest::newRow("emptied") << ""
+                             << "0"
+                             << "0";
+  }
+  void countFieldIsBroughtIntoRangeOnLeaving() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    form_->activateWindow();
+    QTRY_VERIFY(form_->isActiveWindow());
+    Type(form_->CSpinEdit_FrontCount->lineEdit(), typed);
+    QCOMPARE(form_->CSpinEdit_FrontCount->text(), shown);
+    form_->Edit_b->setFocus();
+    QTRY_COMPARE(form_->CSpinEdit_FrontCount->text(), left);
+  }
+
+  void countFieldSteps() {
+    CountField* field = form_->CSpinEdit_FrontCount;
+    QTest::keyClick(field->lineEdit(), Qt::Key_Up);
+    QCOMPARE(field->text(), QStringLiteral("1"));
+    QCOMPARE(form_->GroupBox_Front->height(), 125);
+    QTest::mouseClick(field->upButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("2"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+    QTest::mouseClick(field->downButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    QCOMPARE(form_->GroupBox_Front->height(), 42);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    field->setText(QStringLiteral("12000"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Up);
+    QCOMPARE(field->text(), QStringLiteral("9999"));
+  }
+
+  void startValuesReport() {
+    Calculate();
+    QCOMPARE(ReportLines(), kStartReport);
+  }
+
+  void faultKeepsTheEnvelopeLinesAndShowsTheError() {
+    Calculate();  // a previous report that the next calculation replaces
+    for (QLineEdit* e : {form_->Edit_BrickLong, form_->Edit_BrickWidth, form_->Edit_BrickHeight}) {
+      Type(e, QStringLiteral("0"));
+    }
+    Calculate();
+    QCOMPARE(ReportLines(), kStartReport.mid(0, 5));
+    QCOMPARE(errors_.size(), 1);
+    QCOMPARE(errors_[0].text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(errors_[0].caption, QGuiApplication::applicationDisplayName());
+    errors_.clear();
+    // The window goes on working: the next calculation replaces the cut report.
+    Pick(form_->ComboBox_Brick, 1);
+    Calculate();
+    QCOMPARE(ReportLines(), kStartReport);
+  }
+
+  void faultBeforeTheBoxIsEmptiedKeepsThePreviousReport() {
+    Calculate();
+    Type(form_->Edit_b, QStringLiteral("1e308"));
+    Type(form_->Edit_a, QStringLiteral("1e308"));
+    Calculate();
+    QCOMPARE(ReportLines(), kStartReport);
+    QCOMPARE(errors_.size(), 1);
+    QCOMPARE(errors_[0].text, QStringLiteral("Floating point overflow."));
+    errors_.clear();
+  }
+
+  void secondCalculationReplacesTheFirst() {
+    Calculate();
+    Type(form_->CSpinEdit_FrontCount->lineEdit(), QStringLiteral("2"));
+    Type(form_->Edit_FrontWidth, QStringLiteral("8"));
+    Type(form_->Edit_FrontLong, QStringLiteral("2,5"));
+    Calculate();
+    const QStringList lines = ReportLines();
+    QCOMPARE(lines.size(), 31);
+    QCOMPARE(
+        lines.mid(3, 4),
+        (QStringList{QStringLiteral("Фронтоны: 2 шт"), QStringLiteral("Площадь фронтона: 10 м2"),
+                     QStringLiteral("Общая площадь фронтонов: 20 м2"), QString()}));
+    QCOMPARE(lines[7], QStringLiteral("Общая площадь стен: 110 м2"));
+  }
+
+  void disabledFieldsAreStillRead() {
+    form_->Edit_FrontS->setText(QStringLiteral("20"));
+    form_->Edit_b->setText(QStringLiteral("9"));
+    form_->CheckBox_S->click();  // the dimensions are disabled, the total is used
+    Type(form_->Edit_S, QStringLiteral("100"));
+    const EstimateInput in = form_->ReadEstimateInput();
+    QCOMPARE(in.BuildingLength, 9.0);
+    QCOMPARE(in.TotalGableArea, 20.0);
+    QVERIFY(in.UseTotalWallArea);
+    Calculate();
+    QCOMPARE(ReportLines()[3], QStringLiteral("Общая площадь стен: 100 м2"));
+  }
+
+  void separatorIsThePointInTheReportAndTheUsersOutside() {
+    QCOMPARE(FormatDecimalSeparator, U',');
+    Calculate();
+    QCOMPARE(ReportLines()[10], QStringLiteral("Общий вес блоков: 3189.2 кг"));
+    QCOMPARE(FormatDecimalSeparator, U',');
+    form_->Edit_BrickWidth->setText(QStringLiteral("0"));
+    Calculate();
+    QCOMPARE(errors_.size(), 1);
+    errors_.clear();
+    QCOMPARE(FormatDecimalSeparator, U',');
+  }
+
+  void separatorFollowsALocaleChange() {
+    SetDecimalPointSource([] { return QStringLiteral("."); });
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(form_.get(), &change);
+    QCOMPARE(FormatDecimalSeparator, U'.');
+    SetDecimalPointSource([] { return QStringLiteral(","); });
+    QApplication::sendEvent(form_.get(), &change);
+    QCOMPARE(FormatDecimalSeparator, U',');
+  }
+
+  void enterPressesCalculate_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Edit_b", "Edit_S", "Edit_BrickWeight", "ComboBox_Masonrymesh",
+                             "CheckBox_S", "CSpinEdit_FrontCount", "ComboBox_Brick"}) {
+      QTest::newRow(name) << QString::fromLatin1(name);
+    }
+  }
+  void enterPressesCalculate() {
+    QFETCH(QString, name);
+    QWidget* target = Control(name);
+    if (auto* count = qobject_cast<CountField*>(target)) target = count->lineEdit();
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(ReportLines(), kStartReport);
+  }
+
+  void enterOnTheButtons() {
+    form_->ButtonCalc->setFocus();
+    QTest::keyClick(form_->ButtonCalc, Qt::Key_Return);
+    QCOMPARE(ReportLines(), kStartReport);
+    form_->RichEdit->clear();
+    int printed = 0;
+    connect(form_->ButtonPrint, &QPushButton::clicked, this, [&printed] { ++printed; });
+    QTest::keyClick(form_->ButtonPrint, Qt::Key_Return);
+    QCOMPARE(printed, 1);
+    QCOMPARE(form_->RichEdit->toPlainText(), QString());  // Enter on "Печать" does not calculate
+  }
+
+  void tabOrder_data() {
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("as opened") << false
+                               << QStringList{"Edit_b",
+                                              "Edit_a",
+                                              "Edit_h",
+                                              "CheckBox_S",
+                                              "ComboBox_Brick",
+                                              "Edit_BrickLong",
+                                              "Edit_BrickWidth",
+                                              "Edit_BrickHeight",
+                                              "Edit_BrickWeight",
+                                              "Edit_BrickPrice",
+                                              "ComboBox_WallThickness",
+                                              "ComboBox_SolutionThickness",
+                                              "ComboBox_Masonrymesh",
+                                              "CSpinEdit_FrontCount",
+                                              "CSpinEdit_WindowCount",
+                                              "CSpinEdit_DoorCount",
+                                              "ButtonCalc",
+                                              "ButtonPrint",
+                                              "RichEdit",
+                                              "Edit_b"};
+    QTest::newRow("groups open, building by total") << true
+                                                    << QStringList{"CheckBox_S",
+                                                                   "Edit_S",
+                                                                   "ComboBox_Brick",
+                                                                   "Edit_BrickLong",
+                                                                   "Edit_BrickWidth",
+                                                                   "Edit_BrickHeight",
+                                                                   "Edit_BrickWeight",
+                                                                   "Edit_BrickPrice",
+                                                                   "ComboBox_WallThickness",
+                                                                   "ComboBox_SolutionThickness",
+                                                                   "ComboBox_Masonrymesh",
+                                                                   "CSpinEdit_FrontCount",
+                                                                   "Edit_FrontWidth",
+                                                                   "Edit_FrontLong",
+                                                                   "CheckBox_FrontS",
+                                                                   "CSpinEdit_WindowCount",
+                                                                   "ComboBox_Window",
+                                                                   "Edit_WindowHeight",
+                                                                   "Edit_WindowWidth",
+                                                                   "CheckBox_WindowS",
+                                                                   "CheckBox_DoorS",
+                                                                   "Edit_DoorS",
+                                                                   "ButtonCalc",
+                                                                   "ButtonPrint",
+                                                                   "RichEdit",
+                                                                   "CheckBox_S"};
+  }
+  void tabOrder() {
+    QFETCH(bool, expanded);
+    QFETCH(QStringList, order);
+    form_->activateWindow();
+    QTRY_VERIFY(form_->isActiveWindow());
+    if (expanded) {
+      for (const auto& g : form_->CountGroups()) g.count->setText(QStringLiteral("1"));
+      form_->CheckBox_S->click();
+      form_->CheckBox_DoorS->click();
+    }
+    Control(order.first())->setFocus();
+    QStringList walked;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      if (auto* count = qobject_cast<CountField*>(focus->parentWidget())) focus = count;
+      walked.append(focus->objectName());
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(walked, order);
+  }
+
+  void hints_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    const QString metres = QStringLiteral("Единицы измерения — метры.");
+    QTest::newRow("Edit_a") << "Edit_a"
+                            << "Введите параметр ширина строения (по наружной стороне стены).\n" +
+                                   metres;
+    QTest::newRow("Edit_b") << "Edit_b"
+                            << "Введите параметр длина строения (по наружной стороне стены).\n" +
+                                   metres;
+    QTest::newRow("Edit_h")
+        << "Edit_h"
+        << "Введите параметр высота конструкции по углам.\nВ случае если высота "
+           "стен разная, укажите среднюю высоту (сложите высоты стен и поделите "
+           "на их количество).\n" +
+               metres;
+    QTest::newRow("ComboBox_SolutionThickness")
+        << "ComboBox_SolutionThickness"
+        << "Выберите толщину раствора в кладке.\nЗависти от геометрии блока (на сколько он ровный) "
+           "и вида кладки.";
+    QTest::newRow("ComboBox_Masonrymesh")
+        << "ComboBox_Masonrymesh"
+        << "Кладочная сетка необходима для усиления несущей способности стены.\nНе обязательный "
+           "параметр.\nПо умолчнанию расчитывается через каждые 5 рядов.";
+    QTest::newRow("CSpinEdit_FrontCount")
+        << "CSpinEdit_FrontCount"
+        << "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
+           "оставьте значение \"0\".";
+    QTest::newRow("Edit_FrontWidth") << "Edit_FrontWidth"
+                                     << "Введите параметр ширина фронтона.\n" + metres;
+    QTest::newRow("Edit_FrontLong") << "Edit_FrontLong"
+                                    << "Введите параметр длина фронтона.\n" + metres;
+    QTest::newRow("CSpinEdit_WindowCount")
+        << "CSpinEdit_WindowCount"
+        << "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
+           "значение \"0\".";
+    QTest::newRow("ComboBox_Window")
+        << "ComboBox_Window"
+        << "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения ниже.\n" +
+               metres;
+    QTest::newRow("CSpinEdit_DoorCount") << "CSpinEdit_DoorCount"
+                                         << "При желании учесть дверные проемы введите их "
+                                            "количестово, если дверные проемы учитывать "
+                                            "не надо, оставьте значение \"0\".";
+    QTest::newRow("ComboBox_Door")
+        << "ComboBox_Door"
+        << "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои "
+           "значения ниже.\n" +
+               metres;
+    QTest::newRow("CheckBox_FrontS")
+        << "CheckBox_FrontS"
+        << "Если у вас фронтоны в форме трапеции, то введите их общую площадь.";
+    QTest::newRow("CheckBox_WindowS")
+        << "CheckBox_WindowS"
+        << "Если у вас окна разных размеров, то введите их общую площадь.";
+    QTest::newRow("CheckBox_DoorS")
+        << "CheckBox_DoorS"
+        << "Если у вас двери разных размеров, то введите их общую площадь.";
+  }
+  void hints() {
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QWidget* control = Control(name);
+    QCOMPARE(control->toolTip(), hint);
+    QCOMPARE(control->toolTipDuration(), 5000);
+    QCOMPARE(control->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, control), 250);
+  }
+
+  void noOtherControlHasAHint() {
+    QStringList hinted;
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      if (!w->toolTip().isEmpty()) hinted.append(w->objectName());
+    }
+    hinted.sort();
+    QCOMPARE(hinted.size(), 15);
+  }
+};
+
+}  // namespace blockcalc
+
+QTEST_MAIN(blockcalc::FormCalcTest)
+#include "form_calc_test.moc"

@@ -1,0 +1,160 @@
+#include "ui/form_calc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <exception>
+
+#include "catalogue/block_catalogue.h"
+#include "engine/numbers.h"
+#include "report/report_lines.h"
+#include "ui/count_field.h"
+#include "ui/decimal_separator.h"
+#include "ui/error_box.h"
+
+namespace blockcalc {
+
+TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
+  BuildLayout();
+  ConnectHandlers();
+  FillBlockSelector();
+  // Creation is complete: the initial state follows. An error in it is shown, and the
+  // window opens all the same.
+  try {
+    FormCreate();
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  }
+}
+
+TFormCalc::~TFormCalc() = default;
+
+void TFormCalc::ConnectHandlers() {
+  connect(CheckBox_S, &QCheckBox::toggled, this, &TFormCalc::CheckBox_SClick);
+  connect(CheckBox_FrontS, &QCheckBox::toggled, this, &TFormCalc::CheckBox_FrontSClick);
+  connect(CheckBox_WindowS, &QCheckBox::toggled, this, &TFormCalc::CheckBox_WindowSClick);
+  connect(CheckBox_DoorS, &QCheckBox::toggled, this, &TFormCalc::CheckBox_DoorSClick);
+  connect(CSpinEdit_FrontCount, &CountField::changed, this, &TFormCalc::CSpinEdit_FrontCountChange);
+  connect(CSpinEdit_WindowCount, &CountField::changed, this,
+          &TFormCalc::CSpinEdit_WindowCountChange);
+  connect(CSpinEdit_DoorCount, &CountField::changed, this, &TFormCalc::CSpinEdit_DoorCountChange);
+  connect(ComboBox_Window, &QComboBox::activated, this, &TFormCalc::ComboBox_WindowChange);
+  connect(ComboBox_Door, &QComboBox::activated, this, &TFormCalc::ComboBox_DoorChange);
+  connect(ComboBox_WallThickness, &QComboBox::activated, this,
+          &TFormCalc::ComboBox_WallThicknessChange);
+  connect(ComboBox_Brick, &QComboBox::activated, this, &TFormCalc::ComboBox_BrickChange);
+  connect(ButtonCalc, &QPushButton::clicked, this, &TFormCalc::ButtonCalcClick);
+  // Enter in any input of the left column that does not use it itself presses "Расчитать".
+  ScrollBox1Content->installEventFilter(this);
+}
+
+void TFormCalc::FillBlockSelector() {
+  ComboBox_Brick->clear();
+  for (const std::string_view item : BlockSelectorItems()) {
+    ComboBox_Brick->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  }
+  // Selecting from code runs no handler; the block fields are first filled by FormCreate.
+  ComboBox_Brick->setCurrentIndex(1);
+}
+
+void TFormCalc::FormCreate() {
+  AssignHints();
+  // The box rules first: each enables its group's fields, and the count rules then disable
+  // them again in the collapsed groups.
+  CheckBox_WindowSClick();
+  CheckBox_DoorSClick();
+  CheckBox_FrontSClick();
+  CheckBox_SClick();
+  ComboBox_BrickChange();
+  ComboBox_WallThicknessChange();
+  CSpinEdit_FrontCountChange();
+  CSpinEdit_WindowCountChange();
+  CSpinEdit_DoorCountChange();
+  RealignColumn();
+  FormatDecimalSeparator = SystemDecimalSeparator();
+  Edit_b->setFocus();
+}
+
+void TFormCalc::ComboBox_BrickChange() {
+  const auto block = BlockForSelectorItem(ComboBox_Brick->currentIndex());
+  if (!block) return;  // "Свои размеры" leaves the user's own values
+  const auto text = [](std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  };
+  Edit_BrickLong->setText(text(block->Length));
+  Edit_BrickWidth->setText(text(block->Width));
+  Edit_BrickHeight->setText(text(block->Height));
+  Edit_BrickWeight->setText(text(block->Weight));
+  Edit_BrickPrice->setText(text(block->Price));
+}
+
+EstimateInput TFormCalc::ReadEstimateInput() {
+  const auto decimal = [](const QString& text) { return ParseDecimal(text.toStdString()); };
+  EstimateInput in;
+  in.BuildingLength = decimal(Edit_b->text());
+  in.BuildingWidth = decimal(Edit_a->text());
+  in.CornerHeight = decimal(Edit_h->text());
+  in.TotalWallArea = decimal(Edit_S->text());
+  in.UseTotalWallArea = CheckBox_S->isChecked();
+  in.GableCount = CSpinEdit_FrontCount->value();
+  in.GableWidth = decimal(Edit_FrontWidth->text());
+  in.GableHeight = decimal(Edit_FrontLong->text());
+  in.TotalGableArea = decimal(Edit_FrontS->text());
+  in.UseTotalGableArea = CheckBox_FrontS->isChecked();
+  in.WindowCount = CSpinEdit_WindowCount->value();
+  in.WindowHeight = decimal(Edit_WindowHeight->text());
+  in.WindowWidth = decimal(Edit_WindowWidth->text());
+  in.TotalWindowArea = decimal(Edit_WindowS->text());
+  in.UseTotalWindowArea = CheckBox_WindowS->isChecked();
+  in.DoorCount = CSpinEdit_DoorCount->value();
+  in.DoorHeight = decimal(Edit_DoorHeight->text());
+  in.DoorWidth = decimal(Edit_DoorWidth->text());
+  in.TotalDoorArea = decimal(Edit_DoorS->text());
+  in.UseTotalDoorArea = CheckBox_DoorS->isChecked();
+  in.WallThicknessBlocks = decimal(ComboBox_WallThickness->currentText());
+  in.MortarThicknessMm = decimal(ComboBox_SolutionThickness->currentText());
+  in.BlockLengthMm = decimal(Edit_BrickLong->text());
+  in.BlockWidthMm = decimal(Edit_BrickWidth->text());
+  in.BlockHeightMm = decimal(Edit_BrickHeight->text());
+  in.BlockWeightKg = decimal(Edit_BrickWeight->text());
+  in.BlockPrice = decimal(Edit_BrickPrice->text());
+  in.MeshIntervalIndex = ComboBox_Masonrymesh->currentIndex();
+  return in;
+}
+
+void TFormCalc::ButtonCalcClick() {
+  const CalculationReport report = RunCalculation(ReadEstimateInput());
+  // The box is emptied and refilled only once the calculation got that far; each line is
+  // one plain-text paragraph.
+  if (report.cleared) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(report.lines.size()));
+    for (const std::string& line : report.lines) lines.append(QString::fromStdString(line));
+    RichEdit->setPlainText(lines.join(QLatin1Char('\n')));
+  }
+  if (report.fault) ShowErrorBox(QString::fromUtf8(report.fault->what()));
+}
+
+void TFormCalc::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) FormatDecimalSeparator = SystemDecimalSeparator();
+  QWidget::changeEvent(event);
+}
+
+bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollBox1Content && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      ButtonCalc->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace blockcalc
