@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots: the real window under Xvfb, driven by the keyboard as a
+# user would, photographed with ImageMagick's import.
+# Needs: a build in ./build (./scripts/run.sh makes it), xvfb, xdotool, imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=docs
+app=./build/app/blockcalc
+mkdir -p "$out"
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$app_pid" "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$app" >/dev/null 2>&1 &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name 'Калькулятор' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Without a window manager the window has no frame: its client area is the picture.
+shot() { import -window "$window" "$out/$1"; }
+shot window-open.png
+
+key() { xdotool key --window "$window" --delay 30 "$@"; }
+type_text() { xdotool type --window "$window" --delay 30 "$1"; }
+
+# From the first field: thirteen tabs to the gable count, then two gables of 8 x 2.5 m,
+# three windows of the first preset size and one door of the first preset size.
+key $(printf 'Tab %.0s' $(seq 13))
+key ctrl+a; type_text 2
+key Tab; key ctrl+a; type_text 8
+key Tab; key ctrl+a; type_text 2,5
+key Tab Tab
+key ctrl+a; type_text 3
+key Tab Down
+key Tab Tab Tab Tab
+key ctrl+a; type_text 1
+key Tab Down
+key Return
+sleep 0.5
+shot window-report.png
+echo "written: $out/window-open.png $out/window-report.png"
