@@ -10,6 +10,10 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   # the window: Qt 6 Widgets, and a sans face close to the designed Tahoma in width
   qt6-base-dev fonts-liberation2
+  # printing: Qt PrintSupport with its CUPS plugin
+  libqt6printsupport6
+  # printing tests: a private print spooler, reading its PDFs back, the fonts they name
+  cups-daemon cups-client poppler-utils fonts-dejavu-core
 )
 
 missing=()
