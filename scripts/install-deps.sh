@@ -14,6 +14,8 @@ packages=(
   libqt6printsupport6
   # printing tests: a private print spooler, reading its PDFs back, the fonts they name
   cups-daemon cups-client poppler-utils fonts-dejavu-core
+  # the .deb and its test: dependencies from the binary, unpacking, desktop metadata checks
+  dpkg-dev file binutils desktop-file-utils appstream
 )
 
 missing=()
