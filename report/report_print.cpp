@@ -9,6 +9,10 @@
 #include <QTextOption>
 #include <memory>
 
+#ifdef BLOCKCALC_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
 namespace blockcalc {
 
 PrintError::PrintError(const QString& message)
@@ -28,6 +32,19 @@ std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& p
   copy->setDefaultTextOption(option);
   copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
   return copy;
+}
+
+// Qt hands the finished job to CUPS but drops the answer, so a job the spooler refuses would
+// vanish without a word. CUPS keeps the last answer of this thread, and the hand-over is the
+// last thing Qt asks it when the painter ends.
+void CheckSpoolerAnswer() {
+#ifdef BLOCKCALC_HAVE_CUPS
+  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    QString message = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (message.endsWith(QLatin1Char('.'))) message.chop(1);  // the error box adds its own
+    throw PrintError(message);
+  }
+#endif
 }
 
 }  // namespace
@@ -71,6 +88,7 @@ void PrintReport(const QTextDocument& report, const QString& jobName) {
   if (!pagesOut || !ended || printer.printerState() == QPrinter::Error) {
     throw PrintError(QStringLiteral("Printing on \"%1\" failed").arg(name));
   }
+  CheckSpoolerAnswer();
 }
 
 }  // namespace blockcalc

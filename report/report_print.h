@@ -28,8 +28,9 @@ class PrintError : public std::runtime_error {
 // pages as it takes; an empty document still makes one job with one empty page. The job has
 // been handed to the spooler when the call returns. `report` itself is left untouched.
 //
-// Throws PrintError with kNoDefaultPrinterMessage when there is no default printer, and with
-// a message naming the printer when it is not usable or painting on it cannot start or fails.
+// Throws PrintError with kNoDefaultPrinterMessage when there is no default printer; with a
+// message naming the printer when it is not usable or painting on it cannot start or fails;
+// and with the spooler's own message (CUPS's, in the user's language) when it refuses the job.
 void PrintReport(const QTextDocument& report, const QString& jobName);
 
 }  // namespace blockcalc

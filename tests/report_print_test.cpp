@@ -373,6 +373,26 @@ class ReportPrintTest : public QObject {
     QCOMPARE(cups_.LastJobId(), lastJob);
   }
 
+  // Qt itself stays silent when the spooler refuses the job; the user must still hear of it.
+  void failsWhenThePrinterRefusesTheJob() {
+    QVERIFY2(cups_.RejectJobs(kQueue), qPrintable(cups_.error()));
+    QTextDocument document;
+    testing::FillReport(document, testing::StartValuesReport());
+    const DocumentState before(document);
+    const int lastJob = cups_.LastJobId();
+
+    QString message;
+    try {
+      PrintReport(document, kJobName);
+    } catch (const PrintError& e) {
+      message = e.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("not accepting jobs")), qPrintable(message));
+    QVERIFY2(!message.endsWith(QLatin1Char('.')), "the error box adds the full stop");
+    QVERIFY2(DocumentState(document) == before, "a failed print changed the report");
+    QCOMPARE(cups_.LastJobId(), lastJob);
+  }
+
  private:
   // Prints `document` as the window does and checks that exactly one job named "Расчет"
   // reached the spooler and completed; returns its id and reads its PDF into `job`.

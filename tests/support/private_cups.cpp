@@ -194,6 +194,10 @@ bool PrivateCups::RemoveQueue(const QString& name) {
   return Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
 }
 
+bool PrivateCups::RejectJobs(const QString& name) {
+  return Run(QStringLiteral("cupsreject"), {name});
+}
+
 int PrivateCups::LastJobId() {
   QString out;
   Run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")},

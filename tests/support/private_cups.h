@@ -33,6 +33,8 @@ class PrivateCups {
   // jobs, and optionally the server's default.
   bool AddQueue(const QString& name, bool makeDefault);
   bool RemoveQueue(const QString& name);
+  // The queue stays but refuses every new job, as a printer taken out of service does.
+  bool RejectJobs(const QString& name);
 
   // The highest job id the server has seen, 0 before the first job.
   int LastJobId();
