@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextFrame>
-#include <algorithm>
 
 #include "report/report_print.h"
 #include "tests/support/private_cups.h"
