@@ -10,6 +10,12 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   # the window: Qt 6 Widgets, and a sans face close to the designed Tahoma in width
   qt6-base-dev fonts-liberation2
+  # printing: Qt PrintSupport with its CUPS plugin, and CUPS's own answer to a job
+  libqt6printsupport6 libcups2-dev
+  # printing tests: a private print spooler, reading its PDFs back, the fonts they name
+  cups-daemon cups-client poppler-utils fonts-dejavu-core
+  # the .deb and its test: dependencies from the binary, unpacking, desktop metadata checks
+  dpkg-dev file binutils desktop-file-utils appstream
 )
 
 missing=()

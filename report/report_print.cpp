@@ -1,0 +1,94 @@
+#include "report/report_print.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+#include <QTextOption>
+#include <memory>
+
+#ifdef BLOCKCALC_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
+namespace blockcalc {
+
+PrintError::PrintError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+namespace {
+
+// The copy that goes to paper: laid out at the printer's resolution for one page of its
+// printable area, from the very edge, and wrapping every line that is wider than the page
+// whatever the report box does on screen.
+std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& printer) {
+  std::unique_ptr<QTextDocument> copy(report.clone());
+  copy->documentLayout()->setPaintDevice(&printer);
+  copy->setDocumentMargin(0);
+  QTextOption option = copy->defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  copy->setDefaultTextOption(option);
+  copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+  return copy;
+}
+
+// Qt hands the finished job to CUPS but drops the answer, so a job the spooler refuses would
+// vanish without a word. CUPS keeps the last answer of this thread, and the hand-over is the
+// last thing Qt asks it when the painter ends.
+void CheckSpoolerAnswer() {
+#ifdef BLOCKCALC_HAVE_CUPS
+  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    QString message = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (message.endsWith(QLatin1Char('.'))) message.chop(1);  // the error box adds its own
+    throw PrintError(message);
+  }
+#endif
+}
+
+}  // namespace
+
+void PrintReport(const QTextDocument& report, const QString& jobName) {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) throw PrintError(QString::fromUtf16(kNoDefaultPrinterMessage));
+
+  QPrinter printer(info, QPrinter::HighResolution);
+  const QString name = info.printerName();
+  if (!printer.isValid()) throw PrintError(QStringLiteral("Printer \"%1\" is not valid").arg(name));
+  printer.setDocName(jobName);
+  // The printable area is the page less what the printer cannot reach, and nothing more.
+  printer.setFullPage(false);
+  const QPageLayout layout = printer.pageLayout();
+  printer.setPageMargins(layout.minimumMargins(), layout.units());
+
+  const std::unique_ptr<QTextDocument> copy = PageCopy(report, printer);
+  const QSizeF page = copy->pageSize();
+  const int pageCount = copy->pageCount();
+
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    throw PrintError(QStringLiteral("Printing on \"%1\" could not start").arg(name));
+  }
+  bool pagesOut = true;
+  for (int i = 0; i < pageCount; ++i) {
+    if (i > 0 && !printer.newPage()) {
+      pagesOut = false;
+      break;
+    }
+    // The layout keeps every line whole on one page. Drawing only this page's share keeps
+    // the other pages' lines, which would fall off the sheet anyway, out of the file.
+    painter.save();
+    painter.translate(0, -i * page.height());
+    copy->drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+    painter.restore();
+  }
+  // Ending the painter closes the job and hands it to the spooler.
+  const bool ended = painter.end();
+  if (!pagesOut || !ended || printer.printerState() == QPrinter::Error) {
+    throw PrintError(QStringLiteral("Printing on \"%1\" failed").arg(name));
+  }
+  CheckSpoolerAnswer();
+}
+
+}  // namespace blockcalc

@@ -1,0 +1,445 @@
+// Printing a report through a real print spooler of the test's own: the job that reaches it,
+// its name, its pages and the text on them, read back from the spooled PDF with poppler.
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextFrame>
+
+#include "report/report_print.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/report_document.h"
+
+namespace blockcalc {
+namespace {
+
+using testing::PrivateCups;
+
+const QString kJobName = QStringLiteral("Расчет");
+const QString kQueue = QStringLiteral("Test");
+
+struct Word {
+  QString text;
+  QRectF box;  // in points, from the page's top left corner
+};
+
+struct Page {
+  QSizeF size;
+  QList<Word> words;
+};
+
+// What the spooler received, as poppler reads it.
+struct PrintedJob {
+  int pageCount = 0;
+  QList<Page> pages;
+};
+
+QString Tool(const QString& name, const QStringList& args, bool* ok) {
+  QProcess process;
+  process.start(name, args);
+  *ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0;
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString Unescape(QString text) {
+  return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+bool ReadPdf(const QString& file, PrintedJob* job) {
+  bool ok = false;
+  const QString info = Tool(QStringLiteral("pdfinfo"), {file}, &ok);
+  if (!ok) return false;
+  const auto pages =
+      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+          .match(info);
+  if (!pages.hasMatch()) return false;
+  job->pageCount = pages.captured(1).toInt();
+
+  const QString boxes = Tool(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                              QStringLiteral("UTF-8"), file, QStringLiteral("-")},
+                             &ok);
+  if (!ok) return false;
+  static const QRegularExpression kPage(
+      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression kWord(QStringLiteral(
+      "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">"
+      "([^<]*)</word>"));
+  for (const QString& chunk : boxes.split(QStringLiteral("</page>"))) {
+    const auto page = kPage.match(chunk);
+    if (!page.hasMatch()) continue;
+    Page p{QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), {}};
+    for (auto it = kWord.globalMatch(chunk); it.hasNext();) {
+      const auto w = it.next();
+      p.words.append({Unescape(w.captured(5)),
+                      QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    job->pages.append(p);
+  }
+  return true;
+}
+
+// A page's text lines, top to bottom: words that share a top edge are one line.
+QList<QList<Word>> Lines(const Page& page) {
+  QList<QList<Word>> lines;
+  for (const Word& w : page.words) {
+    if (lines.isEmpty() || qAbs(lines.last().first().box.top() - w.box.top()) > 0.5) {
+      lines.append(QList<Word>());
+    }
+    lines.last().append(w);
+  }
+  return lines;
+}
+
+QString LineText(const QList<Word>& line) {
+  QStringList words;
+  for (const Word& w : line) words.append(w.text);
+  return words.join(QLatin1Char(' '));
+}
+
+QString WithoutSpaces(QString text) {
+  return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Everything about a document that printing might be tempted to change.
+struct DocumentState {
+  QString html;
+  int revision;
+  int blockCount;
+  bool modified;
+  qreal margin;
+  QSizeF pageSize;
+  QFont font;
+  QTextOption::WrapMode wrap;
+  QPaintDevice* device;
+  QTextFrameFormat rootFormat;
+
+  explicit DocumentState(const QTextDocument& d)
+      : html(d.toHtml()),
+        revision(d.revision()),
+        blockCount(d.blockCount()),
+        modified(d.isModified()),
+        margin(d.documentMargin()),
+        pageSize(d.pageSize()),
+        font(d.defaultFont()),
+        wrap(d.defaultTextOption().wrapMode()),
+        device(d.documentLayout()->paintDevice()),
+        rootFormat(d.rootFrame()->frameFormat()) {}
+
+  bool operator==(const DocumentState&) const = default;
+};
+
+QStringList Numbered(int count) {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) {
+    lines.append(
+        QStringLiteral("Строка %1 из %2: кладка").arg(i, 3, 10, QLatin1Char('0')).arg(count));
+  }
+  return lines;
+}
+
+QStringList FromReport(const std::vector<std::string>& report) {
+  QStringList lines;
+  for (const std::string& line : report) lines.append(QString::fromStdString(line));
+  return lines;
+}
+
+}  // namespace
+
+class ReportPrintTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ReportPrintTest(PrivateCups& cups) : cups_(cups) {}
+
+ private slots:
+  void initTestCase() {
+    if (!PrivateCups::Installed()) {
+      QSKIP(
+          "cupsd, lpadmin or lpstat is not installed (Debian: cups-daemon, cups-client); "
+          "printing was not tested");
+    }
+    for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+        QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian: poppler-utils); printing "
+                                        "was not tested")
+                             .arg(QString::fromLatin1(tool))));
+      }
+    }
+    QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
+  }
+
+  void cleanupTestCase() { cups_.Stop(); }
+
+  // Every test starts from one queue, the default; the no-printer cases take it away.
+  void init() {
+    cups_.RemoveQueue(QStringLiteral("Other"));
+    QVERIFY2(cups_.AddQueue(kQueue, true), qPrintable(cups_.error()));
+  }
+
+  void printsTheWholeReportAsOneJob_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("pages");  // 0: more than one
+    QTest::addColumn<bool>("wraps");
+    QTest::addColumn<bool>("boxWraps");  // the box on screen wraps its lines
+
+    const QString longLine =
+        QStringList(60, QStringLiteral("полистиролбетон")).join(QLatin1Char(' '));
+    const QString unbroken(400, QChar(u'Ж'));
+
+    const QStringList wide{QStringLiteral("Начало"), longLine, QStringLiteral("Конец")};
+
+    QTest::newRow("empty report") << QStringList() << 1 << false << true;
+    QTest::newRow("start values, 27 lines")
+        << FromReport(testing::StartValuesReport()) << 1 << false << true;
+    QTest::newRow("200 lines over several pages") << Numbered(200) << 0 << false << true;
+    QTest::newRow("a line of words wider than the page") << wide << 1 << true << true;
+    QTest::newRow("the same from a box that does not wrap") << wide << 1 << true << false;
+    QTest::newRow("one word wider than the page") << QStringList{unbroken} << 1 << true << true;
+  }
+
+  void printsTheWholeReportAsOneJob() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, pages);
+    QFETCH(bool, wraps);
+    QFETCH(bool, boxWraps);
+
+    QTextEdit box;
+    testing::SetUpReportBox(box);
+    if (!boxWraps) box.setWordWrapMode(QTextOption::NoWrap);
+    std::vector<std::string> report;
+    for (const QString& line : lines) report.push_back(line.toStdString());
+    testing::FillReport(*box.document(), report);
+    const DocumentState before(*box.document());
+
+    PrintedJob job;
+    PrintOne(*box.document(), &job);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(DocumentState(*box.document()) == before, "printing changed the report");
+
+    QCOMPARE(job.pages.size(), job.pageCount);
+    if (pages > 0) {
+      QCOMPARE(job.pageCount, pages);
+    } else {
+      QVERIFY2(job.pageCount > 1, qPrintable(QString::number(job.pageCount)));
+    }
+
+    // Every character, in order, on the pages.
+    QStringList printed;
+    QString printedText;
+    for (const Page& page : job.pages) {
+      for (const auto& line : Lines(page)) {
+        printed.append(LineText(line));
+        printedText += LineText(line);
+      }
+    }
+    QCOMPARE(WithoutSpaces(printedText), WithoutSpaces(lines.join(QString())));
+    QStringList written = lines;
+    written.removeAll(QString());
+    if (wraps) {
+      QVERIFY2(printed.size() > written.size(), qPrintable(printed.join(QLatin1Char('\n'))));
+    } else {
+      QCOMPARE(printed, written);
+    }
+
+    for (int p = 0; p < job.pages.size(); ++p) {
+      const Page& page = job.pages[p];
+      // Half a point for rounding in the PDF.
+      const QRectF sheet = QRectF(QPointF(0, 0), page.size).adjusted(-0.5, -0.5, 0.5, 0.5);
+      for (const Word& w : page.words) {
+        QVERIFY2(sheet.contains(w.box),
+                 qPrintable(QStringLiteral("page %1: \"%2\" at %3, %4 to %5, %6 is outside %7 x %8")
+                                .arg(p + 1)
+                                .arg(w.text)
+                                .arg(w.box.left())
+                                .arg(w.box.top())
+                                .arg(w.box.right())
+                                .arg(w.box.bottom())
+                                .arg(page.size.width())
+                                .arg(page.size.height())));
+      }
+      const auto pageLines = Lines(page);
+      if (pageLines.isEmpty()) continue;
+      // No margins of its own: the text starts at the printable area's corner, which is the
+      // sheet's corner on this queue.
+      const QRectF first = pageLines.first().first().box;
+      QVERIFY2(first.left() < 1 && first.top() < 1,
+               qPrintable(QStringLiteral("page %1 starts at %2, %3")
+                              .arg(p + 1)
+                              .arg(first.left())
+                              .arg(first.top())));
+      // And it runs to the bottom: a full page has no room left for another line.
+      if (p + 1 < job.pages.size()) {
+        QVERIFY(pageLines.size() > 1);
+        const qreal pitch = pageLines[1].first().box.top() - pageLines[0].first().box.top();
+        const qreal left = page.size.height() - pageLines.last().first().box.bottom();
+        QVERIFY2(left < pitch, qPrintable(QStringLiteral("page %1 leaves %2 pt, a line is %3")
+                                              .arg(p + 1)
+                                              .arg(left)
+                                              .arg(pitch)));
+      }
+    }
+  }
+
+  void printsInTheDocumentsFont_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("pdfFont");
+
+    QTest::newRow("serif 20 pt") << QStringLiteral("DejaVu Serif") << 20
+                                 << QStringLiteral("DejaVuSerif");
+    QTest::newRow("sans 9 pt") << QStringLiteral("DejaVu Sans") << 9
+                               << QStringLiteral("DejaVuSans");
+  }
+
+  void printsInTheDocumentsFont() {
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    QFETCH(QString, pdfFont);
+
+    QTextEdit box;
+    box.setReadOnly(true);
+    box.setFont(QFont(family, pointSize));
+    testing::FillReport(*box.document(), testing::StartValuesReport());
+
+    PrintedJob job;
+    const int id = PrintOne(*box.document(), &job);
+    if (QTest::currentTestFailed()) return;
+
+    bool ok = false;
+    const QString fonts = Tool(QStringLiteral("pdffonts"), {cups_.JobFile(id)}, &ok);
+    QVERIFY(ok);
+    // Embedded subsets may carry a "ABCDEF+" prefix.
+    const QRegularExpression listed(QStringLiteral("^([A-Z]{6}\\+)?%1\\s").arg(pdfFont),
+                                    QRegularExpression::MultilineOption);
+    QVERIFY2(listed.match(fonts).hasMatch(), qPrintable(fonts));
+    // Line after line at the font's own height, not at some default size.
+    const auto lines = Lines(job.pages.first());
+    QVERIFY(lines.size() > 2);
+    const qreal pitch = lines[1].first().box.top() - lines[0].first().box.top();
+    QVERIFY2(pitch > pointSize && pitch < 1.4 * pointSize, qPrintable(QString::number(pitch)));
+  }
+
+  void printingTwiceMakesTwoJobs() {
+    QTextDocument document;
+    testing::FillReport(document, testing::StartValuesReport());
+    PrintedJob first;
+    PrintedJob second;
+    const int firstId = PrintOne(document, &first);
+    if (QTest::currentTestFailed()) return;
+    const int secondId = PrintOne(document, &second);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(secondId, firstId + 1);
+    QCOMPARE(second.pages.size(), first.pages.size());
+    QCOMPARE(LineText(second.pages.first().words), LineText(first.pages.first().words));
+  }
+
+  void failsWithoutDefaultPrinter_data() {
+    QTest::addColumn<bool>("otherQueue");
+    QTest::newRow("no printer at all") << false;
+    QTest::newRow("a printer, but none is the default") << true;
+  }
+
+  void failsWithoutDefaultPrinter() {
+    QFETCH(bool, otherQueue);
+    QVERIFY2(cups_.RemoveQueue(kQueue), qPrintable(cups_.error()));
+    if (otherQueue)
+      QVERIFY2(cups_.AddQueue(QStringLiteral("Other"), false), qPrintable(cups_.error()));
+
+    QTextDocument document;
+    testing::FillReport(document, testing::StartValuesReport());
+    const DocumentState before(document);
+    const int lastJob = cups_.LastJobId();
+
+    QString message;
+    try {
+      PrintReport(document, kJobName);
+    } catch (const PrintError& e) {
+      message = e.message();
+      QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+    QCOMPARE(message, QStringLiteral("There is no default printer currently selected"));
+    QVERIFY2(DocumentState(document) == before, "a failed print changed the report");
+    QCOMPARE(cups_.LastJobId(), lastJob);
+  }
+
+  // Qt itself stays silent when the spooler refuses the job; the user must still hear of it.
+  void failsWhenThePrinterRefusesTheJob() {
+    QVERIFY2(cups_.RejectJobs(kQueue), qPrintable(cups_.error()));
+    QTextDocument document;
+    testing::FillReport(document, testing::StartValuesReport());
+    const DocumentState before(document);
+    const int lastJob = cups_.LastJobId();
+
+    QString message;
+    try {
+      PrintReport(document, kJobName);
+    } catch (const PrintError& e) {
+      message = e.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("not accepting jobs")), qPrintable(message));
+    QVERIFY2(!message.endsWith(QLatin1Char('.')), "the error box adds the full stop");
+    QVERIFY2(DocumentState(document) == before, "a failed print changed the report");
+    QCOMPARE(cups_.LastJobId(), lastJob);
+  }
+
+ private:
+  // Prints `document` as the window does and checks that exactly one job named "Расчет"
+  // reached the spooler and completed; returns its id and reads its PDF into `job`.
+  int PrintOne(const QTextDocument& document, PrintedJob* job) {
+    const int lastJob = cups_.LastJobId();
+    try {
+      PrintReport(document, kJobName);
+    } catch (const PrintError& e) {
+      QTest::qFail(qPrintable(QStringLiteral("PrintError: ") + e.message()), __FILE__, __LINE__);
+      return 0;
+    }
+    const int id = cups_.LastJobId();
+    if (id != lastJob + 1) {
+      QTest::qFail(qPrintable(QStringLiteral("%1 jobs instead of one").arg(id - lastJob)), __FILE__,
+                   __LINE__);
+      return 0;
+    }
+    if (!cups_.WaitForCompleted(id)) {
+      QTest::qFail(qPrintable(cups_.error()), __FILE__, __LINE__);
+      return 0;
+    }
+    const QString logged = QStringLiteral("%1 %2 %3").arg(id).arg(kQueue, kJobName);
+    if (!cups_.PageLog().contains(logged)) {
+      QTest::qFail(qPrintable(QStringLiteral("no \"%1\" in the page log: %2")
+                                  .arg(logged, cups_.PageLog().join(QLatin1Char('|')))),
+                   __FILE__, __LINE__);
+      return 0;
+    }
+    if (!ReadPdf(cups_.JobFile(id), job)) {
+      QTest::qFail(qPrintable(QStringLiteral("cannot read %1 as a PDF").arg(cups_.JobFile(id))),
+                   __FILE__, __LINE__);
+      return 0;
+    }
+    return id;
+  }
+
+  PrivateCups& cups_;
+};
+
+}  // namespace blockcalc
+
+int main(int argc, char** argv) {
+  // The private spooler's address must be in place before Qt's print support first talks to
+  // CUPS.
+  blockcalc::testing::PrivateCups cups;
+  QApplication app(argc, argv);
+  blockcalc::ReportPrintTest test(cups);
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "report_print_test.moc"
