@@ -559,12 +559,14 @@ class FormCalcTest : public QObject {
     form_->ButtonCalc->setFocus();
     QTest::keyClick(form_->ButtonCalc, Qt::Key_Return);
     QCOMPARE(ReportLines(), kStartReport);
-    form_->RichEdit->clear();
-    int printed = 0;
-    connect(form_->ButtonPrint, &QPushButton::clicked, this, [&printed] { ++printed; });
+    Type(form_->Edit_b, QStringLiteral("9"));
+    // The tests see no print server, so "Печать" meets no default printer: the error box,
+    // and the report exactly as it was, not recalculated.
     QTest::keyClick(form_->ButtonPrint, Qt::Key_Return);
-    QCOMPARE(printed, 1);
-    QCOMPARE(form_->RichEdit->toPlainText(), QString());  // Enter on "Печать" does not calculate
+    QCOMPARE(errors_.size(), 1);
+    QCOMPARE(errors_[0].text, QStringLiteral("There is no default printer currently selected."));
+    errors_.clear();
+    QCOMPARE(ReportLines(), kStartReport);
   }
 
   void tabOrder_data() {

@@ -10,26 +10,14 @@
 
 #include "engine/numbers.h"
 #include "report/report_lines.h"
+#include "tests/support/start_values.h"
 
 namespace blockcalc {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-EstimateInput StartValues() {
-  EstimateInput in;
-  in.BuildingLength = 7;
-  in.BuildingWidth = 8;
-  in.CornerHeight = 3;
-  in.WallThicknessBlocks = 0.5;
-  in.MortarThicknessMm = 10;
-  in.BlockLengthMm = 600;
-  in.BlockWidthMm = 100;
-  in.BlockHeightMm = 300;
-  in.BlockWeightKg = 6.7;
-  in.MeshIntervalIndex = 5;
-  return in;
-}
+using fixtures::StartValues;
 
 const Lines kStartHead = {
     "Периметр ограждающих конструкций: 30 м",

@@ -13,6 +13,7 @@
 #include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
 #include "report/report_lines.h"
+#include "report/report_print.h"
 #include "ui/count_field.h"
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
@@ -49,6 +50,7 @@ void TFormCalc::ConnectHandlers() {
           &TFormCalc::ComboBox_WallThicknessChange);
   connect(ComboBox_Brick, &QComboBox::activated, this, &TFormCalc::ComboBox_BrickChange);
   connect(ButtonCalc, &QPushButton::clicked, this, &TFormCalc::ButtonCalcClick);
+  connect(ButtonPrint, &QPushButton::clicked, this, &TFormCalc::ButtonPrintClick);
   // Enter in any input of the left column that does not use it itself presses "Расчитать".
   ScrollBox1Content->installEventFilter(this);
 }
@@ -138,6 +140,15 @@ void TFormCalc::ButtonCalcClick() {
     RichEdit->setPlainText(lines.join(QLatin1Char('\n')));
   }
   if (report.fault) ShowErrorBox(QString::fromUtf8(report.fault->what()));
+}
+
+// The whole report, as the box shows it, to the default printer; the box stays as it is.
+void TFormCalc::ButtonPrintClick() {
+  try {
+    PrintReport(*RichEdit->document(), QStringLiteral("Расчет"));
+  } catch (const PrintError& e) {
+    ShowErrorBox(e.message());
+  }
 }
 
 void TFormCalc::changeEvent(QEvent* event) {

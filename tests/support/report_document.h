@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/report_lines.h"
+#include "tests/support/start_values.h"
 
 namespace blockcalc::testing {
 
@@ -29,18 +30,7 @@ inline void FillReport(QTextDocument& document, const std::vector<std::string>& 
 
 // The 27 lines of the window's start values.
 inline std::vector<std::string> StartValuesReport() {
-  EstimateInput in;
-  in.BuildingLength = 7;
-  in.BuildingWidth = 8;
-  in.CornerHeight = 3;
-  in.WallThicknessBlocks = 0.5;
-  in.MortarThicknessMm = 10;
-  in.BlockLengthMm = 600;
-  in.BlockWidthMm = 100;
-  in.BlockHeightMm = 300;
-  in.BlockWeightKg = 6.7;
-  in.MeshIntervalIndex = 5;
-  return RunCalculation(in).lines;
+  return RunCalculation(fixtures::StartValues()).lines;
 }
 
 }  // namespace blockcalc::testing

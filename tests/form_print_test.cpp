@@ -1,0 +1,106 @@
+// "Печать" pressed in the real window, with a print spooler of the test's own as the default
+// printer: one job named "Расчет" holding the report as the box shows it.
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+
+#include "tests/support/private_cups.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+
+namespace blockcalc {
+
+using testing::PrivateCups;
+
+namespace {
+
+QString Tool(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int Pages(const QString& pdf) {
+  const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+  for (const QString& line : info.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  }
+  return -1;
+}
+
+}  // namespace
+
+class FormPrintTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FormPrintTest(PrivateCups& cups) : cups_(cups) {}
+
+ private slots:
+  void initTestCase() {
+    if (!PrivateCups::Installed() || QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+      QSKIP(
+          "cupsd, lpadmin, lpstat or pdftotext is not installed (Debian: cups-daemon, "
+          "cups-client, poppler-utils); printing from the window was not tested");
+    }
+    SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
+    QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
+    QVERIFY2(cups_.AddQueue(QStringLiteral("Test"), true), qPrintable(cups_.error()));
+  }
+  void cleanupTestCase() {
+    SetErrorBoxHandler({});
+    cups_.Stop();
+  }
+
+  void printsTheReportAsOneJob_data() {
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("before any calculation: one empty page") << false << 1;
+    QTest::newRow("the start values' report") << true << 1;
+  }
+  void printsTheReportAsOneJob() {
+    QFETCH(bool, calculate);
+    QFETCH(int, pages);
+    TFormCalc form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (calculate) QTest::mouseClick(form.ButtonCalc, Qt::LeftButton);
+    const QString report = form.RichEdit->toPlainText();
+
+    const int last = cups_.LastJobId();
+    QTest::mouseClick(form.ButtonPrint, Qt::LeftButton);
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('|'))));
+    const int id = cups_.LastJobId();
+    QCOMPARE(id, last + 1);
+    QVERIFY2(cups_.WaitForCompleted(id), qPrintable(cups_.error()));
+    QVERIFY(cups_.PageLog().contains(QStringLiteral("%1 Test Расчет").arg(id)));
+    QCOMPARE(Pages(cups_.JobFile(id)), pages);
+
+    const QString printed = Tool(QStringLiteral("pdftotext"), {cups_.JobFile(id), "-"});
+    for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      QVERIFY2(printed.contains(line), qPrintable(line));
+    }
+    QCOMPARE(form.RichEdit->toPlainText(), report);  // printing changes nothing
+  }
+
+ private:
+  PrivateCups& cups_;
+  QStringList errors_;
+};
+
+}  // namespace blockcalc
+
+int main(int argc, char** argv) {
+  // The spooler's address must be in place before Qt's print support first talks to CUPS.
+  blockcalc::testing::PrivateCups cups;
+  QApplication app(argc, argv);
+  blockcalc::FormPrintTest test(cups);
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_print_test.moc"
