@@ -1,11 +1,9 @@
-#include <QApplication>
+#include <memory>
 
+#include "app/shell.h"
 #include "ui/form_calc.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  blockcalc::TFormCalc form;
-  form.show();
-  application.exec();
-  return 0;
+  return blockcalc::RunCalculator(argc, argv,
+                                  [] { return std::make_unique<blockcalc::TFormCalc>(); });
 }

@@ -1,0 +1,54 @@
+#include "app/shell.h"
+
+#include <exception>
+
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+
+namespace blockcalc {
+
+TFormCalc* FormCalc = nullptr;
+
+namespace {
+
+// What the user is shown for an exception: its message, or nothing at all for one that
+// carries none of ours.
+void ShowException(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowErrorBox(QString());
+  }
+}
+
+}  // namespace
+
+CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool CalculatorApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowException(std::current_exception());
+    return false;
+  }
+}
+
+int RunCalculator(int& argc, char** argv, const FormFactory& createForm) {
+  CalculatorApplication application(argc, argv);
+  try {
+    std::unique_ptr<TFormCalc> form = createForm();
+    FormCalc = form.get();
+    form->show();
+    CalculatorApplication::exec();
+    FormCalc = nullptr;
+  } catch (...) {
+    FormCalc = nullptr;
+    ShowException(std::current_exception());
+  }
+  return 0;
+}
+
+}  // namespace blockcalc

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+namespace blockcalc {
+
+class TFormCalc;
+
+// The one window of the running program; null until it is built, and when building it failed.
+extern TFormCalc* FormCalc;
+
+// The application object. An exception that escapes an event handler is shown in the error
+// box, and the event loop goes on.
+class CalculatorApplication : public QApplication {
+ public:
+  CalculatorApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+using FormFactory = std::function<std::unique_ptr<TFormCalc>()>;
+
+// Start-up, the event loop until the window is closed, and the way out: the error box for
+// whatever escapes on the way (the window does not open when building it failed), and 0 as
+// the exit code in every case.
+int RunCalculator(int& argc, char** argv, const FormFactory& createForm);
+
+}  // namespace blockcalc

@@ -1,0 +1,127 @@
+// Start-up and the way out, in child processes of this test: every path ends with exit
+// code 0, and whatever went wrong is shown in the error box.
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "app/shell.h"
+#include "ui/decimal_separator.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+
+namespace blockcalc {
+
+namespace {
+
+// Each scenario runs the program's start-up in a process of its own, reporting what the user
+// would see on standard output.
+void Report(const char* what) {
+  std::fputs(what, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Closes the window once the event loop runs, as a user would.
+std::unique_ptr<TFormCalc> OpenAndClose(std::unique_ptr<TFormCalc> form) {
+  QTimer::singleShot(0, form.get(), [form = form.get()] {
+    Report(form->isVisible() && FormCalc == form ? "window open" : "window missing");
+    form->close();
+  });
+  return form;
+}
+
+int RunScenario(int argc, char** argv, const char* scenario) {
+  SetErrorBoxHandler([](const QString& caption, const QString& text) {
+    Report(qPrintable(QStringLiteral("error box [%1] %2").arg(caption, text)));
+  });
+  if (!std::strcmp(scenario, "normal")) {
+    return RunCalculator(argc, argv, [] { return OpenAndClose(std::make_unique<TFormCalc>()); });
+  }
+  if (!std::strcmp(scenario, "constructor throws")) {
+    return RunCalculator(argc, argv, []() -> std::unique_ptr<TFormCalc> {
+      throw std::runtime_error("Не удалось создать окно");
+    });
+  }
+  if (!std::strcmp(scenario, "constructor throws something else")) {
+    return RunCalculator(argc, argv, []() -> std::unique_ptr<TFormCalc> { throw 42; });
+  }
+  if (!std::strcmp(scenario, "initial state throws")) {
+    SetDecimalPointSource(
+        []() -> QString { throw std::runtime_error("Нет региональных настроек"); });
+    return RunCalculator(argc, argv, [] { return OpenAndClose(std::make_unique<TFormCalc>()); });
+  }
+  if (!std::strcmp(scenario, "event handler throws")) {
+    return RunCalculator(argc, argv, [] {
+      auto form = std::make_unique<TFormCalc>();
+      // An exception out of a handler in the middle of the session; the loop goes on and
+      // the window is closed afterwards.
+      QObject::connect(form->Edit_b, &QLineEdit::textChanged, form.get(),
+                       [] { throw std::runtime_error("Сбой обработчика"); });
+      QTimer::singleShot(0, form.get(), [edit = form->Edit_b] { edit->setText("9"); });
+      return OpenAndClose(std::move(form));
+    });
+  }
+  return 3;
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpAndWayOut_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("seen");
+    const QString app = QCoreApplication::applicationName();
+    QTest::newRow("normal") << "normal" << QStringList{"window open"};
+    QTest::newRow("constructor throws")
+        << "constructor throws"
+        << QStringList{QStringLiteral("error box [%1] Не удалось создать окно.").arg(app)};
+    QTest::newRow("constructor throws something else")
+        << "constructor throws something else"
+        << QStringList{QStringLiteral("error box [%1] ").arg(app)};
+    QTest::newRow("initial state throws")
+        << "initial state throws"
+        << QStringList{QStringLiteral("error box [%1] Нет региональных настроек.").arg(app),
+                       "window open"};
+    QTest::newRow("event handler throws")
+        << "event handler throws"
+        << QStringList{"window open", QStringLiteral("error box [%1] Сбой обработчика.").arg(app)};
+  }
+  void startUpAndWayOut() {
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, seen);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), scenario});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
+    lines.removeAll(QString());
+    lines.sort();
+    seen.sort();
+    QCOMPARE(lines, seen);
+  }
+};
+
+}  // namespace blockcalc
+
+int main(int argc, char** argv) {
+  if (argc == 3 && !std::strcmp(argv[1], "--scenario")) {
+    int childArgc = 1;
+    return blockcalc::RunScenario(childArgc, argv, argv[2]);
+  }
+  QCoreApplication app(argc, argv);
+  blockcalc::ShellTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "shell_test.moc"
