@@ -18,12 +18,16 @@
 #include <memory>
 
 #include "engine/numbers.h"
+#include "tests/support/form_driver.h"
 #include "ui/count_field.h"
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 
 namespace blockcalc {
+
+using testing::Pick;
+using testing::Type;
 
 namespace {
 
@@ -74,29 +78,6 @@ QString Shown(QWidget* w) {
   return {};
 }
 
-// The user picks an item of a list.
-void Pick(QComboBox* list, int index) {
-  list->setCurrentIndex(index);
-  emit list->activated(index);
-}
-
-// The user selects a field's text and types over it, key by key, Cyrillic included. A
-// leading minus is typed last, after Home: typed first it would stand alone, which a count
-// field reads as 0 at once.
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-  const bool signLast = text.size() > 1 && text.startsWith(QLatin1Char('-'));
-  for (const QChar ch : signLast ? text.mid(1) : text) {
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
-  if (signLast) {
-    QTest::keyClick(edit, Qt::Key_Home);
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("-"), Qt::NoModifier);
-  }
-}
-
 }  // namespace
 
 class FormCalcTest : public QObject {
@@ -111,23 +92,11 @@ class FormCalcTest : public QObject {
     if (!w) qFatal("no control %s", qPrintable(name));
     return w;
   }
-  QStringList ReportLines() const {
-    return form_->RichEdit->toPlainText().split(QLatin1Char('\n'));
-  }
+  QStringList ReportLines() const { return testing::ReportLines(*form_); }
   void Calculate() { QTest::mouseClick(form_->ButtonCalc, Qt::LeftButton); }
 
-  // The state of a count group: 0 collapsed, 1 itemised, 2 total.
   void VerifyGroupState(const TFormCalc::CountGroup& g, int state) {
-    const bool itemised = state == 1;
-    QCOMPARE(g.group->height(), state == 0 ? TFormCalc::kCollapsedHeight : g.expandedHeight);
-    QCOMPARE(g.count->isEnabled(), state != 2);
-    if (g.sizeList) QCOMPARE(g.sizeList->isEnabled(), itemised);
-    QCOMPARE(g.width->isEnabled(), itemised);
-    QCOMPARE(g.height->isEnabled(), itemised);
-    QCOMPARE(g.totalBox->isEnabled(), state != 0);
-    QCOMPARE(g.totalField->isEnabled(), state == 2);
-    // A collapsed group never hides a ticked box.
-    if (state == 0) QVERIFY(!g.totalBox->isChecked());
+    testing::VerifyGroupState(g, static_cast<testing::GroupState>(state));
   }
 
  private slots:
