@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Every performance figure in one table: the engine, start-up and peak memory beside an empty
+# Qt window in the same run, a click on "Расчитать" to the report painted, and a click on
+# "Печать" to the job accepted by a private print spooler.
+# Usage: bench/run-all.sh [runs] (default 20). Builds ./build first. Needs xvfb and xdotool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-20}
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build >/dev/null
+
+display=:$((190 + RANDOM % 100))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Launches $1 and prints "microseconds-to-mapped peak-resident-kB" once a visible window
+# titled $2 exists; the peak is read from the kernel before the process is stopped.
+launch() {
+  local start end pid peak
+  start=$(date +%s%N)
+  "$1" >/dev/null 2>&1 &
+  pid=$!
+  until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.002; done
+  end=$(date +%s%N)
+  sleep 0.3  # let the first paint finish before reading the peak
+  peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$(((end - start) / 1000)) $peak"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+launch ./build/app/blockcalc 'Калькулятор' >/dev/null  # warm the caches once
+app_t=() app_m=() empty_t=() empty_m=()
+for i in $(seq "$runs"); do
+  # Alternate which goes first, so neither always meets the warmer caches.
+  for which in $([ $((i % 2)) -eq 1 ] && echo "empty app" || echo "app empty"); do
+    if [ "$which" = empty ]; then
+      read -r t m < <(launch ./build/bench/empty_window 'Пустое окно')
+      empty_t+=("$t") empty_m+=("$m")
+    else
+      read -r t m < <(launch ./build/app/blockcalc 'Калькулятор')
+      app_t+=("$t") app_m+=("$m")
+    fi
+  done
+done
+et=$(printf '%s\n' "${empty_t[@]}" | median)
+at=$(printf '%s\n' "${app_t[@]}" | median)
+em=$(printf '%s\n' "${empty_m[@]}" | median)
+am=$(printf '%s\n' "${app_m[@]}" | median)
+
+engine=$(./build/bench/estimate_bench --benchmark_filter=BM_WholeEstimate \
+  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
+paint=$(./build/bench/calculate_paint_bench 2>/dev/null | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
+print=$(./build/bench/print_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3; exit}')
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+cat <<TABLE
+| measure | calculator | empty Qt window | ratio | goal |
+|---|---|---|---|---|
+| start-up to window mapped (median of $runs) | $(awk -v v="$at" 'BEGIN{printf "%.1f", v/1000}') ms | $(awk -v v="$et" 'BEGIN{printf "%.1f", v/1000}') ms | $(ratio "$at" "$et") | ≤ 1.3 |
+| peak resident memory (median of $runs) | $((am / 1024)) MiB | $((em / 1024)) MiB | $(ratio "$am" "$em") | ≤ 1.3 |
+| one estimate with its report lines (median) | ${engine} µs | | | < 20 µs |
+| click on "Расчитать" to report painted (median) | ${paint} ms | | | < 16 ms |
+| "Печать": the report sent until the spooler accepted the job (median) | ${print:-n/a} ms | | | < 1 s |
+TABLE
