@@ -18,5 +18,6 @@ if(BLOCKCALC_FUZZ)
     message(FATAL_ERROR "BLOCKCALC_FUZZ needs Clang for libFuzzer: -DCMAKE_CXX_COMPILER=clang++")
   endif()
   # Coverage feedback from the libraries too, not only from the fuzz targets' own code.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link
+                      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage_ignorelist.txt)
 endif()
