@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/number_oracles.h"
+
 namespace blockcalc::fuzz {
 
 namespace {
@@ -35,56 +37,148 @@ struct Row {
   int digit = 0;      // Rounded: the power of ten the value was rounded at
   std::string fixed;  // Fixed: the exact number text
   bool zeroWithTotalWallArea = false;
+  // Rounded rows of the wall envelope: the quantity, worked out here independently.
+  std::optional<double> value;
 };
+
+Row Rounded(std::string_view label, int digit, std::string_view unit,
+            std::optional<double> value = std::nullopt, bool zeroWithTotal = false) {
+  return {RowKind::Rounded, label, unit, digit, {}, zeroWithTotal, value};
+}
+Row Fixed(std::string_view label, std::string text, std::string_view unit) {
+  return {RowKind::Fixed, label, unit, 0, std::move(text), false, std::nullopt};
+}
+Row Blank() {
+  return {RowKind::Blank, {}, {}, 0, {}, false, std::nullopt};
+}
+
+// Plain long double arithmetic that notes the first fault by the rules: a NaN made from
+// non-NaN operands is invalid, an infinity made from finite operands is an overflow, and so is
+// a finite value too large for the double it is stored in.
+class FaultWatch {
+ public:
+  long double Op(long double r, long double a, long double b) {
+    if (!fault && std::isnan(r) && !std::isnan(a) && !std::isnan(b)) {
+      fault = FloatFaultKind::InvalidOperation;
+    } else if (!fault && std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
+      fault = FloatFaultKind::Overflow;
+    }
+    return r;
+  }
+  double Store(long double v) {
+    const auto d = static_cast<double>(v);
+    if (!fault && std::isinf(d) && std::isfinite(v)) fault = FloatFaultKind::Overflow;
+    return d;
+  }
+  std::optional<FloatFaultKind> fault;
+};
+
+// The wall envelope computed from its formulas, stage by stage, up to the first fault.
+struct Envelope {
+  double perimeter = 0, wallArea = 0;
+  double pieceArea[3] = {}, totalArea[3] = {};  // gables, windows, doors
+  double net = 0;
+  int stages = 0;  // completed: 1 building, 2 gables, 3 windows, 4 doors, 5 net wall area
+  std::optional<FloatFaultKind> fault;
+};
+
+Envelope ComputeEnvelope(const EstimateInput& in) {
+  Envelope e;
+  FaultWatch w;
+  const auto add = [&](long double a, long double b) { return w.Op(a + b, a, b); };
+  const auto sub = [&](long double a, long double b) { return w.Op(a - b, a, b); };
+  const auto mul = [&](long double a, long double b) { return w.Op(a * b, a, b); };
+
+  e.perimeter = w.Store(mul(add(in.BuildingWidth, in.BuildingLength), 2));
+  e.wallArea = w.Store(mul(e.perimeter, in.CornerHeight));
+  if (in.UseTotalWallArea) e.perimeter = e.wallArea = 0;
+  if ((e.fault = w.fault)) return e;
+  e.stages = 1;
+
+  const std::int32_t counts[3] = {in.GableCount, in.WindowCount, in.DoorCount};
+  const bool useTotals[3] = {in.UseTotalGableArea, in.UseTotalWindowArea, in.UseTotalDoorArea};
+  const double totals[3] = {in.TotalGableArea, in.TotalWindowArea, in.TotalDoorArea};
+  const double seconds[3] = {in.GableHeight, in.WindowWidth, in.DoorWidth};
+  for (int g = 0; g < 3; ++g) {
+    // A gable is a triangle: half its width times its height.
+    const long double first =
+        g == 0 ? mul(0.5L, in.GableWidth) : (g == 1 ? in.WindowHeight : in.DoorHeight);
+    e.pieceArea[g] = w.Store(mul(first, seconds[g]));
+    e.totalArea[g] = w.Store(mul(e.pieceArea[g], static_cast<double>(counts[g])));
+    if (counts[g] > 0 && useTotals[g]) e.totalArea[g] = totals[g];
+    if ((e.fault = w.fault)) return e;
+    e.stages = 2 + g;
+  }
+
+  e.net = in.UseTotalWallArea
+              ? w.Store(sub(sub(in.TotalWallArea, e.totalArea[1]), e.totalArea[2]))
+              : w.Store(sub(sub(add(e.wallArea, e.totalArea[0]), e.totalArea[1]), e.totalArea[2]));
+  if ((e.fault = w.fault)) return e;
+  e.stages = 5;
+  return e;
+}
+
+// Half away from zero at 10^digit, in extended precision, with the factor formed by repeated
+// squaring; nothing where the value cannot be rounded (NaN, or 2^63 and beyond once scaled).
+std::optional<long double> RoundedCopy(long double v, int digit) {
+  long double factor = 1;
+  long double base = 10;
+  for (int bits = digit < 0 ? -digit : digit; bits != 0; bits >>= 1) {
+    if (bits & 1) factor *= base;
+    base *= base;
+  }
+  if (digit < 0) factor = 1 / factor;
+  if (std::isnan(v)) return std::nullopt;
+  const long double q = v >= 0 ? v / factor + 0.5L : v / factor - 0.5L;
+  if (!(std::fabs(q) < 0x1p63L)) return std::nullopt;
+  return static_cast<long double>(static_cast<std::int64_t>(q)) * factor;
+}
 
 struct Skeleton {
   std::vector<Row> rows;
-  // Line counts at which a fault in computing can leave the report: after the building rows,
-  // after each count group, and after the net wall area (a fault in the masonry).
-  std::vector<std::size_t> envelopeStops;
-  std::size_t masonryStop = 0;
+  // Where the envelope's fault stops the report (after the lines of the stages before it).
+  std::optional<std::size_t> envelopeStop;
+  std::size_t masonryStop = 0;  // after the net wall area: a fault in the masonry
 };
 
-Row Rounded(std::string_view label, int digit, std::string_view unit, bool zeroWithTotal = false) {
-  return {RowKind::Rounded, label, unit, digit, {}, zeroWithTotal};
-}
-Row Fixed(std::string_view label, std::string text, std::string_view unit) {
-  return {RowKind::Fixed, label, unit, 0, std::move(text)};
-}
-Row Blank() {
-  return {RowKind::Blank, {}, {}, 0, {}};
-}
-
-void AddGroup(Skeleton& s, std::int32_t count, bool useTotal, std::string_view countLabel,
-              std::string_view pieceLabel, std::string_view totalLabel) {
+void AddGroup(Skeleton& s, const Envelope& e, int g, std::int32_t count, bool useTotal,
+              std::string_view countLabel, std::string_view pieceLabel,
+              std::string_view totalLabel) {
+  if (e.stages < 2 + g) {
+    if (!s.envelopeStop) s.envelopeStop = s.rows.size();
+    return;
+  }
   if (count > 0) {
     if (!useTotal) {
       s.rows.push_back(Fixed(countLabel, std::to_string(count), " шт"));
-      s.rows.push_back(Rounded(pieceLabel, -2, " м2"));
+      s.rows.push_back(Rounded(pieceLabel, -2, " м2", e.pieceArea[g]));
     }
-    s.rows.push_back(Rounded(totalLabel, -2, " м2"));
+    s.rows.push_back(Rounded(totalLabel, -2, " м2", e.totalArea[g]));
     s.rows.push_back(Blank());
   }
-  s.envelopeStops.push_back(s.rows.size());
 }
 
-Skeleton CompleteReport(const EstimateInput& in, int wallItem, int mortarItem) {
+Skeleton CompleteReport(const EstimateInput& in, const Envelope& e, int wallItem, int mortarItem) {
   Skeleton s;
   s.rows.reserve(39);
-  s.rows.push_back(Rounded("Периметр ограждающих конструкций: ", -2, " м", true));
-  s.rows.push_back(Rounded("Площадь стен: ", -2, " м2", true));
+  s.rows.push_back(Rounded("Периметр ограждающих конструкций: ", -2, " м", e.perimeter, true));
+  s.rows.push_back(Rounded("Площадь стен: ", -2, " м2", e.wallArea, true));
   s.rows.push_back(Blank());
-  s.envelopeStops.push_back(s.rows.size());
-  AddGroup(s, in.GableCount, in.UseTotalGableArea,
+  AddGroup(s, e, 0, in.GableCount, in.UseTotalGableArea,
            "Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: ");
-  AddGroup(s, in.WindowCount, in.UseTotalWindowArea,
+  AddGroup(s, e, 1, in.WindowCount, in.UseTotalWindowArea,
            "Окна: ", "Площадь окна: ", "Общая площадь окон: ");
-  AddGroup(s, in.DoorCount, in.UseTotalDoorArea,
+  AddGroup(s, e, 2, in.DoorCount, in.UseTotalDoorArea,
            "Двери: ", "Площадь двери: ", "Общая площадь дверей: ");
-  s.rows.push_back(Rounded("Общая площадь стен: ", -2, " м2"));
+  if (s.envelopeStop) return s;
+  if (e.stages < 5) {
+    s.envelopeStop = s.rows.size();
+    return s;
+  }
+  s.rows.push_back(Rounded("Общая площадь стен: ", -2, " м2", e.net));
   s.rows.push_back(Blank());
   s.masonryStop = s.rows.size();
-  s.rows.push_back({RowKind::BlockSize, "Размер блока: ", " м", 0, {}});
+  s.rows.push_back({RowKind::BlockSize, "Размер блока: ", " м", 0, {}, false, std::nullopt});
   s.rows.push_back(Fixed("Толщина стен: ", std::string(kWallThicknessTexts[wallItem]), " бл."));
   s.rows.push_back(
       Fixed("Толщина раствора в кладке: ", std::string(kMortarTexts[mortarItem]), " м"));
@@ -102,10 +196,10 @@ Skeleton CompleteReport(const EstimateInput& in, int wallItem, int mortarItem) {
   s.rows.push_back(Rounded("Общий вес: ", -3, " кг"));
   s.rows.push_back(Blank());
   s.rows.push_back(Rounded("Толщина стены: ", -2, " мм"));
-  s.rows.push_back(Rounded("Количество рядов с учетом швов: ", 0, " шт", true));
-  s.rows.push_back(Rounded("Количество кладочной сетки: ", -2, " м", true));
-  s.rows.push_back(Rounded("Оптимальная высота стен: ", 0, " мм", true));
-  s.rows.push_back(Rounded("Нагрузка на фундамент от стен: ", -3, " кг/см2", true));
+  s.rows.push_back(Rounded("Количество рядов с учетом швов: ", 0, " шт", std::nullopt, true));
+  s.rows.push_back(Rounded("Количество кладочной сетки: ", -2, " м", std::nullopt, true));
+  s.rows.push_back(Rounded("Оптимальная высота стен: ", 0, " мм", std::nullopt, true));
+  s.rows.push_back(Rounded("Нагрузка на фундамент от стен: ", -3, " кг/см2", std::nullopt, true));
   s.rows.push_back(Blank());
   return s;
 }
@@ -146,48 +240,19 @@ std::string CheckLine(const Row& row, std::string_view line, bool useTotalWallAr
       if (useTotalWallArea && row.zeroWithTotalWallArea && number != "0") {
         return "must be 0 with a total wall area";
       }
+      if (row.value) {
+        // Rounding faults before the line is written; the stop is checked by the caller.
+        const auto rounded = RoundedCopy(*row.value, row.digit);
+        if (rounded && number != FormatOracle(*rounded)) {
+          return "expected «" + FormatOracle(*rounded) + "»";
+        }
+      }
       return "";
     }
     case RowKind::Blank:
       break;
   }
   return "";
-}
-
-// The fault, if any, that the perimeter and the wall area meet, worked out in plain long
-// double arithmetic by the rules: a NaN made from non-NaN operands is invalid, an infinity
-// made from finite operands or a finite value too large for a double is an overflow.
-std::optional<FloatFaultKind> FaultBeforeClearing(const EstimateInput& in) {
-  std::optional<FloatFaultKind> fault;
-  const auto op = [&](long double r, long double a, long double b) {
-    if (fault) return r;
-    if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) {
-      fault = FloatFaultKind::InvalidOperation;
-    } else if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
-      fault = FloatFaultKind::Overflow;
-    }
-    return r;
-  };
-  const auto store = [&](long double v) {
-    const auto d = static_cast<double>(v);
-    if (!fault && std::isinf(d) && std::isfinite(v)) fault = FloatFaultKind::Overflow;
-    return d;
-  };
-  const long double w = in.BuildingWidth;
-  const long double l = in.BuildingLength;
-  const long double sum = op(w + l, w, l);
-  const double perimeter = store(op(sum * 2, sum, 2));
-  const long double p = perimeter;
-  const long double h = in.CornerHeight;
-  store(op(p * h, p, h));
-  return fault;
-}
-
-bool Contains(const std::vector<std::size_t>& v, std::size_t x) {
-  for (std::size_t e : v) {
-    if (e == x) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -245,42 +310,60 @@ std::optional<NumberShape> GeneralNumberShape(std::string_view text) {
 
 std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
                         const CalculationReport& report) {
-  const std::optional<FloatFaultKind> early = FaultBeforeClearing(in);
-  if (early) {
+  const Envelope e = ComputeEnvelope(in);
+  if (e.stages == 0) {
     if (report.cleared) return "cleared although the perimeter or the wall area faults";
     if (!report.lines.empty()) return "lines without clearing";
-    if (!report.fault || report.fault->kind() != *early) return "not the fault expected";
+    if (!report.fault || report.fault->kind() != *e.fault) return "not the fault expected";
     return "";
   }
   if (!report.cleared) return "not cleared although nothing faults before clearing";
 
-  const Skeleton s = CompleteReport(in, wallItem, mortarItem);
+  const Skeleton s = CompleteReport(in, e, wallItem, mortarItem);
   const auto& lines = report.lines;
-  if (lines.size() > s.rows.size()) return "more lines than the complete report has";
+  if (lines.size() > s.rows.size()) return "more lines than the report can have";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string wrong = CheckLine(s.rows[i], lines[i], in.UseTotalWallArea);
     if (!wrong.empty()) return "line " + std::to_string(i + 1) + ": " + wrong;
   }
   const std::size_t k = lines.size();
+  const std::optional<FloatFaultKind> kind =
+      report.fault ? std::optional(report.fault->kind()) : std::nullopt;
+  const auto stop = [&](std::string_view why) {
+    return "cut after line " + std::to_string(k) + (kind ? " with a fault" : " without one") +
+           ": " + std::string(why);
+  };
+
+  // The envelope's lines are known exactly: the first row whose rounding faults, or else
+  // the end of the stages before the envelope's own fault, is where the report must stop.
+  const std::size_t envelopeEnd = s.envelopeStop ? *s.envelopeStop : s.masonryStop;
+  for (std::size_t i = 0; i < envelopeEnd; ++i) {
+    const Row& row = s.rows[i];
+    if (row.value && !RoundedCopy(*row.value, row.digit)) {
+      if (k != i || kind != FloatFaultKind::InvalidOperation) {
+        return stop("rounding line " + std::to_string(i + 1) + " faults");
+      }
+      return "";
+    }
+  }
+  if (s.envelopeStop) {
+    return k == *s.envelopeStop && kind == e.fault ? "" : stop("the envelope faults");
+  }
+
+  if (k < s.masonryStop) return stop("the envelope is sound");
   if (k == s.rows.size()) {
     if (k < 27 || k > 39) return "a complete report of " + std::to_string(k) + " lines";
     if (lines[s.masonryStop].find("INF") != std::string::npos) {
       return "an infinite block size in a complete report";
     }
-    return report.fault ? "a fault with a complete report" : "";
+    return kind ? "a fault with a complete report" : "";
   }
-  if (!report.fault) return "cut short without a fault";
-  // A fault in rounding comes just before its row and is always an invalid operation; a
-  // fault in computing stops at a stage's end, and the envelope divides nothing.
-  const FloatFaultKind kind = report.fault->kind();
+  // In the masonry a fault stops the report before its first line; a fault in rounding
+  // comes just before its row and is always an invalid operation.
+  if (!kind) return stop("no fault");
   const bool rounding =
       s.rows[k].kind == RowKind::Rounded && kind == FloatFaultKind::InvalidOperation;
-  const bool envelope = Contains(s.envelopeStops, k) && kind != FloatFaultKind::DivisionByZero;
-  const bool masonry = k == s.masonryStop;
-  if (!rounding && !envelope && !masonry) {
-    return "cut after line " + std::to_string(k) + " with \"" +
-           std::string(FloatFaultMessage(kind)) + "\", where no fault can stop it";
-  }
+  if (k != s.masonryStop && !rounding) return stop("where no fault can stop it");
   return "";
 }
 
@@ -368,6 +451,18 @@ void SelfCheckReportChecker() {
   ok = ok && !rejects(cutAt(5, FloatFaultKind::DivisionByZero));    // masonry faulted
   ok = ok && !rejects(cutAt(9, FloatFaultKind::InvalidOperation));  // rounding row 22
   ok = ok && rejects(cutAt(9, FloatFaultKind::Overflow));           // rounding overflows?
+  // Windows too large for a double: the report stops after the building rows, and lines of
+  // the faulted group must not appear.
+  EstimateInput hugeWindows = start;
+  hugeWindows.WindowCount = 1;
+  hugeWindows.WindowHeight = 1e300;
+  hugeWindows.WindowWidth = 1e300;
+  CalculationReport windowFault = cutAt(3, FloatFaultKind::Overflow);
+  ok = ok && CheckReport(hugeWindows, wall, mortar, windowFault).empty();
+  windowFault.lines.insert(windowFault.lines.end(),
+                           {"Окна: 1 шт", "Площадь окна: 0 м2", "Общая площадь окон: 0 м2", ""});
+  ok = ok && !CheckReport(hugeWindows, wall, mortar, windowFault).empty();
+  ok = ok && rejects(withLine(3, "Общая площадь стен: 90.01 м2"));  // the envelope is exact
   CalculationReport untouched;
   untouched.fault = FloatFault(FloatFaultKind::Overflow);
   ok = ok && rejects(untouched);  // nothing faults before clearing with these inputs

@@ -1,9 +1,10 @@
 #pragma once
 
-// An independent judge of one calculation's report: it knows the order of the rows, their
-// labels and units, which rows a count or a total-area flag leaves out, where a fault may cut
-// the report short and what a number in the general format looks like. It shares nothing
-// with the code that writes the report.
+// An independent judge of one calculation's report. It works the wall envelope out again from
+// its formulas, so the envelope's lines and where a fault stops them are known exactly; of the
+// masonry it knows the order of the rows, their labels and units, where a fault may cut the
+// report short and what a number in the general format looks like. It shares nothing with the
+// code that computes and writes the report except the C-library number oracle.
 
 #include <optional>
 #include <string>
