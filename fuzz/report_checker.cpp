@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kCyrillicX = "\xD1\x85";  // U+0445, between the block dimensions
 
-// The texts rows 19 and 20 must show for each list item: the thickness in blocks as read,
-// the joint in metres.
+// What the wall-thickness and mortar lines show for each list item: the thickness in blocks
+// as read, the joint in metres.
 constexpr std::string_view kWallThicknessTexts[] = {"0.5", "1", "1.5", "2", "2.5"};
 constexpr std::string_view kMortarTexts[] = {"0.002", "0.005", "0.007", "0.01", "0.015", "0.02"};
 
@@ -222,7 +222,7 @@ std::string CheckLine(const Row& row, std::string_view line, bool useTotalWallAr
         const std::size_t x = i < 2 ? rest.find(kCyrillicX) : rest.size();
         if (x == std::string_view::npos) return "expected three sizes joined by «х»";
         // An infinite width can reach this unrounded line before rounding a later row
-        // faults; FormatNumber then writes the word, as the original's formatting did.
+        // faults; FormatNumber then writes the word "INF".
         const std::string_view size = rest.substr(0, x);
         if (!GeneralNumberShape(size) && size != "INF" && size != "-INF") {
           return "a block size is not a number";
@@ -449,7 +449,7 @@ void SelfCheckReportChecker() {
   ok = ok && rejects(cutAt(3, FloatFaultKind::DivisionByZero));     // no division yet
   ok = ok && rejects(cutAt(27, FloatFaultKind::Overflow));          // complete, faulted
   ok = ok && !rejects(cutAt(5, FloatFaultKind::DivisionByZero));    // masonry faulted
-  ok = ok && !rejects(cutAt(9, FloatFaultKind::InvalidOperation));  // rounding row 22
+  ok = ok && !rejects(cutAt(9, FloatFaultKind::InvalidOperation));  // rounding the block count
   ok = ok && rejects(cutAt(9, FloatFaultKind::Overflow));           // rounding overflows?
   // Windows too large for a double: the report stops after the building rows, and lines of
   // the faulted group must not appear.
