@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   # compiler and build
   g++ cmake ninja-build pkg-config
+  # the sanitizer build and the fuzzers: Clang, its sanitizer and libFuzzer runtimes, and
+  # llvm-symbolizer for readable reports
+  clang libclang-rt-dev llvm
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
   # the window: Qt 6 Widgets, and a sans face close to the designed Tahoma in width

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus in fuzz/corpus: the worked examples a user meets, one file each.
+
+Run it again after changing how a fuzz target reads its bytes; the fuzzers themselves only
+read these files (new inputs go to build-fuzz/work).
+"""
+import math
+import pathlib
+import struct
+
+ROOT = pathlib.Path(__file__).resolve().parent / "corpus"
+
+
+def write(target, name, data):
+    folder = ROOT / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+# parse_decimal: the text itself.
+PARSE = {
+    "integer": "7", "comma": "7,5", "point": "7.5", "blank_first": " 7.5",
+    "all_blanks": "\t\n\v\f\r 2", "no_break_space": "\u00a02", "unit_after": "3.6 кг",
+    "minus": "-3", "plus": "+3", "leading_point": ".5", "trailing_point": "5.",
+    "leading_zeros": "05.50", "second_point": "1.2.3", "exponent": "1e3",
+    "negative_exponent": "1E-2", "bare_e": "1e", "e_sign": "1e+", "zero_comma": "0,5",
+    "empty": "", "lone_sign": "-", "lone_point": ".", "word": "abc", "exponent_only": "e5",
+    "hex": "0x1A", "lower_inf": "inf", "inf_without_sign": "INF", "minus_inf": "-INF",
+    "plus_infinity": "+INFINITY", "plus_nan": "+NAN", "beyond_double": "1e400",
+    "below_smallest": "1e-400", "negative_zero": "-0", "thousands_comma": "1,000.5",
+    "thousands_blank": "1 500", "largest_double": "1.7976931348623157e308",
+    "smallest_subnormal": "4.9406564584124654e-324",
+    "twentieth_digit": "1.00000000000000000005",
+    "midpoint": "9007199254740993", "many_zeros": "0." + "0" * 40 + "123e30",
+    "extended_limit": "1e4933", "huge_exponent": "1e99999999999999999999",
+}
+for name, text in PARSE.items():
+    write("parse_decimal", name, text.encode())
+
+# format_number: a double in 8 bytes, optionally followed by an x87 value in 10 bytes.
+FORMAT = {
+    "thirty": 30.0, "blocks_weight": 3189.2, "rounded": 1234.57, "hundredth": 0.01,
+    "ten_thousandth": 0.0001, "fixed_limit_low": 0.00001, "fifteen_digits": 123456789012345.0,
+    "e15": 1e15, "sixteen_digits": 1234567890123456.0, "carry": 999999999999999.9,
+    "third": 1 / 3, "sum": 0.1 + 0.2, "negative": -12.5, "zero": 0.0, "negative_zero": -0.0,
+    "largest": 1.7976931348623157e308, "smallest_subnormal": 5e-324,
+    "smallest_normal": 2.2250738585072014e-308,
+}
+for name, value in FORMAT.items():
+    write("format_number", name, struct.pack("<d", value))
+
+
+def extended(mantissa, exponent, negative=False):
+    """An x87 value mantissa x 2^exponent, mantissa with its top (integer) bit at 63."""
+    return struct.pack("<QH", mantissa, (0x8000 if negative else 0) | (exponent + 16383))
+
+
+# 0.13 as a report's rounded copy holds it (13 x 1/100 in extended precision) and the
+# largest value RoundToDigit can give at digit 0.
+write("format_number", "extended_hundredths",
+      struct.pack("<d", 0.13) + extended(0x851EB851EB851EB8, -3))
+write("format_number", "extended_2_63", struct.pack("<d", 9.2e18) + extended(0xFFFFFFFFFFFFFFFF, 62))
+
+
+# calculation: every decimal field as raw text (a byte 128 + length, then the text), counts in
+# four little-endian bytes, flags and list items in one byte each, in the order the form is
+# read.
+def text(t):
+    b = t.encode()
+    assert len(b) < 64
+    return bytes([128 + len(b)]) + b
+
+
+def estimate(length="7", width="8", height="3", total="0", use_total=0,
+             gables=0, gable_w="0", gable_h="0", gables_total="0", use_gables_total=0,
+             windows=0, window_h="0", window_w="0", windows_total="0", use_windows_total=0,
+             doors=0, door_h="0", door_w="0", doors_total="0", use_doors_total=0,
+             wall_item=0, mortar_item=3, block=("600", "100", "300", "6.7", "0"), mesh=5):
+    out = text(length) + text(width) + text(height) + text(total) + bytes([use_total])
+    out += struct.pack("<i", gables) + text(gable_w) + text(gable_h) + text(gables_total)
+    out += bytes([use_gables_total])
+    out += struct.pack("<i", windows) + text(window_h) + text(window_w) + text(windows_total)
+    out += bytes([use_windows_total])
+    out += struct.pack("<i", doors) + text(door_h) + text(door_w) + text(doors_total)
+    out += bytes([use_doors_total])
+    out += bytes([wall_item, mortar_item])
+    for field in block:
+        out += text(field)
+    return out + bytes([mesh])
+
+
+CALCULATION = {
+    "start_values": estimate(),
+    "two_gables": estimate(gables=2, gable_w="8", gable_h="2,5"),
+    "gables_total": estimate(gables=2, gables_total="15", use_gables_total=1),
+    "three_windows": estimate(windows=3, window_h="1.15", window_w="1.90"),
+    "windows_zero_with_total": estimate(windows_total="5", use_windows_total=1),
+    "negative_window_count": estimate(windows=-1, window_h="1.15", window_w="1.90"),
+    "doors": estimate(doors=2, door_h="2.1", door_w="0,9"),
+    "all_groups": estimate(gables=2, gable_w="8", gable_h="3", windows=4, window_h="1.15",
+                           window_w="1.9", doors=1, door_h="2", door_w="1", doors_total="3",
+                           use_doors_total=1),
+    "total_wall_area": estimate(total="100", use_total=1),
+    "brick_sized_block": estimate(wall_item=1, block=("250", "120", "65", "3.6", "12")),
+    "negative_net_area": estimate(length="1", width="1", height="1", windows=2,
+                                  window_h="3", window_w="3"),
+    "zero_block": estimate(block=("0", "0", "0", "6.7", "0")),
+    "zero_block_width": estimate(block=("600", "0", "300", "6.7", "0")),
+    "zero_perimeter": estimate(length="0", width="0"),
+    "zero_perimeter_window": estimate(length="0", width="0", windows=1, window_h="1.15",
+                                      window_w="1.90"),
+    "perimeter_overflow": estimate(length="1e308", width="1e308"),
+    "infinite_length": estimate(length="1e999"),
+    "nan_height": estimate(height="+NAN"),
+    "infinite_block_width": estimate(total="100", use_total=1,
+                                     block=("600", "+INF", "300", "6.7", "0")),
+    "too_large_to_round": estimate(total="1e17", use_total=1),
+    "largest_count": estimate(gables=2**31 - 1, gable_w="8", gable_h="3"),
+}
+for name, data in CALCULATION.items():
+    write("calculation", name, data)

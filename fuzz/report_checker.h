@@ -1,0 +1,40 @@
+#pragma once
+
+// An independent judge of one calculation's report. It works the wall envelope out again from
+// its formulas, so the envelope's lines and where a fault stops them are known exactly; of the
+// masonry it knows the order of the rows, their labels and units, where a fault may cut the
+// report short and what a number in the general format looks like. It shares nothing with the
+// code that computes and writes the report except the C-library number oracle.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/estimate.h"
+#include "report/report_lines.h"
+
+namespace blockcalc::fuzz {
+
+// The five wall-thickness items and the six mortar items, as the lists show them.
+inline constexpr std::string_view kWallThicknessItems[] = {"0,5", "1", "1,5", "2", "2,5"};
+inline constexpr std::string_view kMortarItems[] = {"2", "5", "7", "10", "15", "20"};
+
+struct NumberShape {
+  bool scientific = false;
+  int decimals = 0;  // digits after the point in fixed notation
+};
+
+// The shape of a number written in the general format with at most 15 significant digits and
+// a "." (0.0001 <= |x| < 10^15 fixed, scientific outside), or nothing for any other text.
+std::optional<NumberShape> GeneralNumberShape(std::string_view text);
+
+// Empty when the report is one the rules allow for this input; otherwise what is wrong.
+// wallItem and mortarItem are the indices the two lists were read from.
+std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
+                        const CalculationReport& report);
+
+// Runs the checker on a known report and on damaged copies of it; aborts unless it accepts
+// the first and rejects every one of the others.
+void SelfCheckReportChecker();
+
+}  // namespace blockcalc::fuzz
