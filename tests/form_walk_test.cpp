@@ -22,6 +22,14 @@
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BLOCKCALC_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BLOCKCALC_UNDER_ASAN 1
+#endif
+#endif
+
 namespace blockcalc {
 
 using testing::GroupState;
@@ -269,6 +277,11 @@ class FormWalkTest : public QObject {
     const long atEnd = ResidentKb();
     std::printf("random walk: %d actions, resident memory %ld kB after 1000, %ld kB at the end\n",
                 done, afterThousand, atEnd);
+#ifdef BLOCKCALC_UNDER_ASAN
+    // AddressSanitizer holds freed memory in quarantine, so the resident size grows by design;
+    // its leak check at exit takes the place of this one.
+    return;
+#endif
     // A few megabytes of slack for allocator and cache growth; a leak per action would be more.
     QVERIFY2(atEnd - afterThousand < 4096,
              qPrintable(QStringLiteral("grew by %1 kB").arg(atEnd - afterThousand)));

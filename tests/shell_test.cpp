@@ -2,7 +2,6 @@
 // code 0, and whatever went wrong is shown in the error box.
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -62,9 +61,7 @@ int RunScenario(int argc, char** argv, const char* scenario) {
       auto form = std::make_unique<TFormCalc>();
       // An exception out of a handler in the middle of the session; the loop goes on and
       // the window is closed afterwards.
-      QObject::connect(form->Edit_b, &QLineEdit::textChanged, form.get(),
-                       [] { throw std::runtime_error("Сбой обработчика"); });
-      QTimer::singleShot(0, form.get(), [edit = form->Edit_b] { edit->setText("9"); });
+      QTimer::singleShot(0, form.get(), [] { throw std::runtime_error("Сбой обработчика"); });
       return OpenAndClose(std::move(form));
     });
   }

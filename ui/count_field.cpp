@@ -1,5 +1,6 @@
 #include "ui/count_field.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -73,7 +74,10 @@ bool CountField::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusOut) {
-      leave();
+      // Leaving means the focus moved to another control. Switching to another window,
+      // opening a popup or closing the window keeps this field the active one.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leave();
     }
   }
   return QWidget::eventFilter(watched, event);

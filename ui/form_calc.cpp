@@ -33,7 +33,15 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
   }
 }
 
-TFormCalc::~TFormCalc() = default;
+// The rules must not run on a half-destroyed window: the controls go on living a little
+// longer than this class's part of it.
+TFormCalc::~TFormCalc() {
+  for (const CountGroup& g : countGroups_) g.count->disconnect(this);
+  for (QObject* control : std::initializer_list<QObject*>{CheckBox_S, CheckBox_FrontS,
+                                                          CheckBox_WindowS, CheckBox_DoorS}) {
+    control->disconnect(this);
+  }
+}
 
 void TFormCalc::ConnectHandlers() {
   connect(CheckBox_S, &QCheckBox::toggled, this, &TFormCalc::CheckBox_SClick);
