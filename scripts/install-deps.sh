@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whatever of the build and test tools a Debian 12 machine lacks.
+# With the argument `windows`, those of the Windows cross-build instead.
 # Runs apt-get only when something is missing, with sudo when not root.
 set -euo pipefail
 
@@ -9,6 +10,16 @@ packages=(
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
 )
+# `install-deps.sh windows`: the Windows cross-build's list instead (scripts/test-windows.sh).
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake ninja-build
+    # MinGW-w64 compiler and resource compiler; GoogleTest is built from its sources
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    # runs the Windows test programs
+    wine64
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

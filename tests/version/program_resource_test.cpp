@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -70,6 +73,79 @@ class OwnVersionInfo {
 
 TEST(ProgramResourceTest, VersionTextIsTheFileVersion) {
   EXPECT_EQ(ReadVersionText(), "1.0.0.1");
+}
+
+// Started again by the tests below from a copy under another path, this program only writes
+// its version text to the file named here and ends.
+const bool kCopyRun = [] {
+  if (const char* file = std::getenv("BLOCKCALC_WRITE_VERSION_TEXT_TO")) {
+    std::ofstream(file, std::ios::binary) << ReadVersionText();
+    std::exit(0);
+  }
+  return false;
+}();
+
+// The version text of a copy of this program in `folder` under the temporary folder.
+std::string VersionTextOfCopyIn(const std::wstring& folder) {
+  std::wstring temp(MAX_PATH + 1, L'\0');
+  temp.resize(GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
+  const std::wstring dir = temp + folder;
+  const std::wstring copy = dir + L"\\program.exe";
+  const std::wstring out = temp + L"blockcalc-version-text.txt";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  EXPECT_TRUE(CopyFileW(OwnPath().c_str(), copy.c_str(), FALSE));
+  DeleteFileW(out.c_str());
+
+  SetEnvironmentVariableW(L"BLOCKCALC_WRITE_VERSION_TEXT_TO", out.c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + copy + L"\"";
+  const BOOL started = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"BLOCKCALC_WRITE_VERSION_TEXT_TO", nullptr);
+  EXPECT_TRUE(started);
+
+  std::string text = "(the copy did not run)";
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    std::ifstream in(out.c_str(), std::ios::binary);
+    if (in) text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  DeleteFileW(out.c_str());
+  DeleteFileW(copy.c_str());
+  RemoveDirectoryW(dir.c_str());
+  return text;
+}
+
+bool AnsiCodePageHolds(const std::wstring& text) {
+  BOOL usedDefault = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                      nullptr, 0, nullptr, &usedDefault);
+  return !usedDefault;
+}
+
+TEST(ProgramResourceTest, CopyUnderAnAsciiPathReadsTheVersion) {
+  EXPECT_EQ(VersionTextOfCopyIn(L"blockcalc-ascii-path"), "1.0.0.1");
+}
+
+// The 8-bit functions get the path in the ANSI code page; a path it cannot hold opens
+// nothing, and the text is empty rather than read from some other file.
+TEST(ProgramResourceTest, CopyUnderAPathTheAnsiCodePageCannotHoldReadsNoVersion) {
+  std::wstring folder;
+  for (const wchar_t* name : {L"blockcalc-\u7248\u672C", L"blockcalc-\u0432\u0435\u0440\u0441",
+                              L"blockcalc-\u03A9\u2603"}) {
+    if (!AnsiCodePageHolds(name)) {
+      folder = name;
+      break;
+    }
+  }
+  if (folder.empty()) {
+    GTEST_SKIP() << "skipped: the ANSI code page " << GetACP() << " holds every name tried";
+  }
+  EXPECT_EQ(VersionTextOfCopyIn(folder), "");
 }
 
 TEST(ProgramResourceTest, StringTableHoldsEveryStandardKey) {
