@@ -89,9 +89,12 @@ const bool kCopyRun = [] {
 std::string VersionTextOfCopyIn(const std::wstring& folder) {
   std::wstring temp(MAX_PATH + 1, L'\0');
   temp.resize(GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
-  const std::wstring dir = temp + folder;
+  // Names of their own for each run, as the tests may run side by side. The answer goes to a
+  // plain path, which the copy can open whatever its own path is.
+  const std::wstring run = std::to_wstring(GetCurrentProcessId());
+  const std::wstring dir = temp + folder + L"-" + run;
   const std::wstring copy = dir + L"\\program.exe";
-  const std::wstring out = temp + L"blockcalc-version-text.txt";
+  const std::wstring out = temp + L"blockcalc-version-text-" + run + L".txt";
   CreateDirectoryW(dir.c_str(), nullptr);
   EXPECT_TRUE(CopyFileW(OwnPath().c_str(), copy.c_str(), FALSE));
   DeleteFileW(out.c_str());
