@@ -18,8 +18,16 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-status=0
-"$wine" "$@" </dev/null >"$out" 2>"$err" || status=$?
+run() {
+  status=0
+  "$wine" "$@" </dev/null >"$out" 2>"$err" || status=$?
+}
+run "$@"
+# Every test program writes something first thing, so failing without a word means Wine did
+# not start it. That was seen once in some thousands of runs, cause unknown: one more try.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  run "$@"
+fi
 cat "$out"
 cat "$err" >&2
 exit "$status"
