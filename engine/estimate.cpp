@@ -2,6 +2,7 @@
 
 #include "engine/extended.h"
 #include "engine/numbers.h"
+#include "engine/x87_control.h"
 
 namespace blockcalc {
 
@@ -16,7 +17,10 @@ X Count(std::int32_t n) {
   return static_cast<double>(n);
 }
 
-void ComputeStages(const EstimateInput& in, EstimateResult& r, EstimateStage& completed) {
+// Out of line, so that none of its x87 operations moves outside ComputeEstimate's precision
+// scope.
+[[gnu::noinline]] void ComputeStages(const EstimateInput& in, EstimateResult& r,
+                                     EstimateStage& completed) {
   // Every formula is evaluated left to right in extended precision; each named quantity is
   // stored as a double the moment it is computed.
   r.Perimeter = Store((X(in.BuildingWidth) + in.BuildingLength) * 2);
@@ -95,6 +99,7 @@ void ComputeStages(const EstimateInput& in, EstimateResult& r, EstimateStage& co
 }  // namespace
 
 EstimateOutcome ComputeEstimate(const EstimateInput& in) {
+  const ExtendedPrecisionScope extended;
   EstimateOutcome out;
   try {
     ComputeStages(in, out.result, out.completed);

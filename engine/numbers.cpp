@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/big_uint.h"
+#include "engine/x87_control.h"
 
 namespace blockcalc {
 
@@ -34,8 +35,9 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000;
 constexpr std::int64_t kDecimalExponentBand = 400;
 
 // 10^0 .. 10^27 are exact in extended precision (5^27 < 2^64), so one multiplication or
-// division by them is correctly rounded.
-const std::array<long double, 28> kExactPow10 = [] {
+// division by them is correctly rounded. Formed by the compiler: at run time the products
+// beyond 10^22 would depend on the x87 precision during start-up.
+constexpr std::array<long double, 28> kExactPow10 = [] {
   std::array<long double, 28> t{};
   long double p = 1;
   for (auto& v : t) {
@@ -165,7 +167,9 @@ void CutDigits(std::string& digits, int& E, std::size_t keep, bool roundUp) {
 
 }  // namespace
 
-std::string FormatNumber(long double value) {
+namespace {
+
+[[gnu::noinline]] std::string FormatNumberExtended(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
@@ -216,6 +220,13 @@ std::string FormatNumber(long double value) {
   return out;
 }
 
+}  // namespace
+
+std::string FormatNumber(long double value) {
+  const ExtendedPrecisionScope extended;
+  return FormatNumberExtended(value);
+}
+
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
@@ -232,7 +243,9 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
   return static_cast<std::int32_t>(v);
 }
 
-double ParseDecimal(std::string_view text) {
+namespace {
+
+[[gnu::noinline]] double ParseDecimalExtended(std::string_view text) {
   std::size_t i = 0;
   const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
   while (IsBlank(at(i))) ++i;
@@ -300,7 +313,7 @@ double ParseDecimal(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
-Ext RoundToDigit(Ext value, std::int8_t digit) {
+[[gnu::noinline]] Ext RoundToDigitExtended(Ext value, std::int8_t digit) {
   // 10^|digit| by repeated squaring, in extended precision.
   long double factor = 1;
   long double base = 10;
@@ -317,6 +330,20 @@ Ext RoundToDigit(Ext value, std::int8_t digit) {
   if (!(std::fabs(q.value()) < kTwo63)) throw FloatFault(FloatFaultKind::InvalidOperation);
   const auto n = static_cast<std::int64_t>(q.value());
   return Ext(static_cast<long double>(n)) * factor;
+}
+
+}  // namespace
+
+// The public entry points hold the x87 at extended precision; the work is done in the
+// functions above, which are kept out of line so no x87 operation moves outside the scope.
+double ParseDecimal(std::string_view text) {
+  const ExtendedPrecisionScope extended;
+  return ParseDecimalExtended(text);
+}
+
+Ext RoundToDigit(Ext value, std::int8_t digit) {
+  const ExtendedPrecisionScope extended;
+  return RoundToDigitExtended(value, digit);
 }
 
 }  // namespace blockcalc

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whatever of the build and test tools a Debian 12 machine lacks.
+# With the argument `windows`, those of the Windows cross-build instead.
 # Runs apt-get only when something is missing, with sudo when not root.
 set -euo pipefail
 
@@ -20,6 +21,16 @@ packages=(
   # the .deb and its test: dependencies from the binary, unpacking, desktop metadata checks
   dpkg-dev file binutils desktop-file-utils appstream
 )
+# `install-deps.sh windows`: the Windows cross-build's list instead (scripts/test-windows.sh).
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake ninja-build
+    # MinGW-w64 compiler and resource compiler; GoogleTest is built from its sources
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    # runs the Windows test programs
+    wine64
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,23 @@ std::uint64_t Bits(double d) {
   return std::bit_cast<std::uint64_t>(d);
 }
 
+// The oracles are only as good as the C library under them. With MinGW-w64 that is its own
+// stdio and strtold (__USE_MINGW_ANSI_STDIO), not the Microsoft runtime's, which reads and
+// prints long double as if it were a double.
+TEST(OracleSelfCheckTest, CLibraryReadsAndPrintsExtendedCorrectly) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17Le", 1.0L / 3);
+  EXPECT_STREQ(buf, "3.33333333333333333e-01");
+  std::snprintf(buf, sizeof buf, "%.17Le", std::numeric_limits<long double>::max());
+  EXPECT_STREQ(buf, "1.18973149535723177e+4932");
+
+  EXPECT_EQ(std::strtold("0.1", nullptr), 0.1L);
+  // Halfway between two extended values: ties to even, and the least excess goes up.
+  EXPECT_EQ(std::strtold("73786976294838345732", nullptr), 73786976294838345728.0L);
+  EXPECT_EQ(std::strtold("73786976294838345732.000000000000000000001", nullptr),
+            73786976294838345736.0L);
+}
+
 void ExpectSameAsOracle(const std::string& text) {
   const double got = ParseDecimal(text);
   const double want = ParseOracle(text);

@@ -1,0 +1,21 @@
+// The version text of the running test program itself, as its build gives it
+// (BLOCKCALC_EXPECTED_VERSION_TEXT): from the stand-in outside Windows, from the executable's
+// version resource, or its absence, on Windows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/version/version_text.h"
+
+namespace blockcalc {
+namespace {
+
+TEST(OwnVersionTextTest, ReadsTheVersionTheBuildGives) {
+  EXPECT_EQ(ReadVersionText(), BLOCKCALC_EXPECTED_VERSION_TEXT);
+  // Read afresh each time, with the same answer.
+  EXPECT_EQ(ReadVersionText(), BLOCKCALC_EXPECTED_VERSION_TEXT);
+}
+
+}  // namespace
+}  // namespace blockcalc
