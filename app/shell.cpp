@@ -25,7 +25,9 @@ void ShowException(std::exception_ptr error) {
 
 }  // namespace
 
-CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setDesktopFileName(QStringLiteral(BLOCKCALC_APP_ID));
+}
 
 bool CalculatorApplication::notify(QObject* receiver, QEvent* event) {
   try {

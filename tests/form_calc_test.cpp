@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
+#include "ui/site.h"
 
 namespace blockcalc {
 
@@ -83,7 +86,11 @@ QString Shown(QWidget* w) {
 class FormCalcTest : public QObject {
   Q_OBJECT
 
+ public slots:
+  void CaptureUrl(const QUrl& url) { opened_.append(url.toString()); }
+
  private:
+  QStringList opened_;
   std::unique_ptr<TFormCalc> form_;
   QList<CapturedError> errors_;
 
@@ -678,6 +685,21 @@ class FormCalcTest : public QObject {
     QCOMPARE(control->toolTip(), hint);
     QCOMPARE(control->toolTipDuration(), 5000);
     QCOMPARE(control->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, control), 250);
+  }
+
+  void siteLinkOpensTheSiteWithTheVersion() {
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "CaptureUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "CaptureUrl");
+    QCOMPARE(form_->LabelSite->text(), QUrl(QString::fromUtf8(kSiteAddress)).host());
+    const QPoint inside = form_->LabelSite->rect().center();
+    QTest::mouseClick(form_->LabelSite, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(form_->LabelSite, Qt::LeftButton, {}, inside);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    const QString expected =
+        QString::fromUtf8(kSiteAddress) +
+        "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=1.0.0.1";
+    QCOMPARE(opened_, (QStringList{expected, expected}));  // every click makes its own request
   }
 
   void noOtherControlHasAHint() {

@@ -2,14 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <exception>
 
+#include "app/version/version_text.h"
 #include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
 #include "report/report_lines.h"
@@ -17,6 +22,7 @@
 #include "ui/count_field.h"
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
+#include "ui/site.h"
 
 namespace blockcalc {
 
@@ -61,6 +67,7 @@ void TFormCalc::ConnectHandlers() {
   connect(ButtonPrint, &QPushButton::clicked, this, &TFormCalc::ButtonPrintClick);
   // Enter in any input of the left column that does not use it itself presses "Расчитать".
   ScrollBox1Content->installEventFilter(this);
+  LabelSite->installEventFilter(this);
 }
 
 void TFormCalc::FillBlockSelector() {
@@ -88,6 +95,9 @@ void TFormCalc::FormCreate() {
   RealignColumn();
   FormatDecimalSeparator = SystemDecimalSeparator();
   Edit_b->setFocus();
+  // Last, the title with the version, read from the program itself.
+  setWindowTitle(windowTitle() + QStringLiteral(". Версия ") +
+                 QString::fromLocal8Bit(ReadVersionText()));
 }
 
 void TFormCalc::ComboBox_BrickChange() {
@@ -159,12 +169,30 @@ void TFormCalc::ButtonPrintClick() {
   }
 }
 
+// The maker's site in the user's browser, with the version read afresh; the text goes in as
+// it is. Whether a browser opens is not reported.
+void TFormCalc::LabelSiteClick() {
+  const QString address =
+      QString::fromUtf8(kSiteAddress) +
+      QStringLiteral("?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=") +
+      QString::fromLocal8Bit(ReadVersionText());
+  QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
 void TFormCalc::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) FormatDecimalSeparator = SystemDecimalSeparator();
   QWidget::changeEvent(event);
 }
 
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LabelSite && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton &&
+        LabelSite->rect().contains(mouse->position().toPoint())) {
+      LabelSiteClick();
+      return true;
+    }
+  }
   if (watched == ScrollBox1Content && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

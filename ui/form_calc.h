@@ -44,6 +44,7 @@ class TFormCalc : public QWidget {
   void ComboBox_BrickChange();
   void ButtonCalcClick();
   void ButtonPrintClick();
+  void LabelSiteClick();
 
   // Reads every input in the calculation's order; count fields that hold no whole number
   // are reset to "0" on the way.
