@@ -27,6 +27,7 @@
 namespace blockcalc {
 
 TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
+  InstallHintTiming();
   BuildLayout();
   ConnectHandlers();
   FillBlockSelector();

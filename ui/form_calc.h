@@ -126,6 +126,7 @@ class TFormCalc : public QWidget {
   void BuildLayout();
   void ConnectHandlers();
   void FillBlockSelector();
+  void InstallHintTiming();
   void AssignHints();
   void ApplyCountRule(const CountGroup& g);
   void ApplyBoxRule(const CountGroup& g);

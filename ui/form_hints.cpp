@@ -34,11 +34,15 @@ void SetHint(QWidget* control, const QString& hint) {
 
 }  // namespace
 
-void TFormCalc::AssignHints() {
-  // The application's hint timing comes first.
+// The delay is the application's style: installed before the window has a single control, as a
+// later change of style would restyle every control once more.
+void TFormCalc::InstallHintTiming() {
   if (!dynamic_cast<HintTimingStyle*>(QApplication::style())) {
     QApplication::setStyle(new HintTimingStyle(QApplication::style()->name()));
   }
+}
+
+void TFormCalc::AssignHints() {
   for (QCheckBox* box : {CheckBox_FrontS, CheckBox_WindowS, CheckBox_DoorS}) {
     box->setToolTipDuration(kHintShownMs);
   }

@@ -140,8 +140,11 @@ void TFormCalc::BuildLayout() {
   ScrollBox1->setWidgetResizable(true);
   client->addWidget(ScrollBox1);
 
+  // The column goes into the scroll box before its controls exist: moving a filled widget
+  // into it would send every control through another round of font and style updates.
   ScrollBox1Content = new QWidget;
   ScrollBox1Content->setObjectName(QStringLiteral("ScrollBox1Content"));
+  ScrollBox1->setWidget(ScrollBox1Content);
   auto* stack = new QVBoxLayout(ScrollBox1Content);
   stack->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   stack->setSpacing(0);
@@ -271,7 +274,6 @@ void TFormCalc::BuildLayout() {
   LabelSite->setCursor(Qt::PointingHandCursor);
   LabelSite->setFocusPolicy(Qt::NoFocus);
   LabelSite->setStyleSheet(QStringLiteral("color: blue; text-decoration: none;"));
-  ScrollBox1->setWidget(ScrollBox1Content);
 
   ScrollBox2 = new QWidget(this);
   ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
