@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/number_oracles.h"
+#include "tests/support/start_values.h"
 
 namespace blockcalc::fuzz {
 
@@ -368,17 +369,7 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
 }
 
 void SelfCheckReportChecker() {
-  EstimateInput start;
-  start.BuildingLength = 7;
-  start.BuildingWidth = 8;
-  start.CornerHeight = 3;
-  start.WallThicknessBlocks = 0.5;
-  start.MortarThicknessMm = 10;
-  start.BlockLengthMm = 600;
-  start.BlockWidthMm = 100;
-  start.BlockHeightMm = 300;
-  start.BlockWeightKg = 6.7;
-  start.MeshIntervalIndex = 5;
+  const EstimateInput start = fixtures::StartValues();
   const CalculationReport good{true,
                                {"Периметр ограждающих конструкций: 30 м",
                                 "Площадь стен: 90 м2",

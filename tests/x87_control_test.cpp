@@ -14,6 +14,7 @@
 #include "engine/estimate.h"
 #include "engine/numbers.h"
 #include "engine/x87_control.h"
+#include "tests/support/start_values.h"
 
 namespace blockcalc {
 namespace {
@@ -55,20 +56,7 @@ std::string Hex(Ext x) {
   return Hex(&v, 10);
 }
 
-EstimateInput StartValues() {
-  EstimateInput in;
-  in.BuildingLength = 7;
-  in.BuildingWidth = 8;
-  in.CornerHeight = 3;
-  in.WallThicknessBlocks = 0.5;
-  in.MortarThicknessMm = 10;
-  in.BlockLengthMm = 600;
-  in.BlockWidthMm = 100;
-  in.BlockHeightMm = 300;
-  in.BlockWeightKg = 6.7;
-  in.MeshIntervalIndex = 5;
-  return in;
-}
+using fixtures::StartValues;
 
 std::string Digest(const EstimateOutcome& out) {
   std::string s = Hex(&out.result, sizeof out.result);
