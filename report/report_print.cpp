@@ -11,6 +11,7 @@
 
 #ifdef BLOCKCALC_HAVE_CUPS
 #include <cups/cups.h>
+#include <dlfcn.h>
 #endif
 
 namespace blockcalc {
@@ -37,10 +38,22 @@ std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& p
 // Qt hands the finished job to CUPS but drops the answer, so a job the spooler refuses would
 // vanish without a word. CUPS keeps the last answer of this thread, and the hand-over is the
 // last thing Qt asks it when the painter ends.
+//
+// The answer is read from the libcups that Qt's print plugin has loaded. Linking libcups
+// directly would load it, and the TLS and Kerberos libraries under it, at every start of the
+// program (about 3 MiB), for a question asked only after printing.
 void CheckSpoolerAnswer() {
 #ifdef BLOCKCALC_HAVE_CUPS
-  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    QString message = QString::fromUtf8(cupsLastErrorString()).trimmed();
+  void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!cups) return;  // Qt did not print through CUPS
+  const auto lastError = reinterpret_cast<decltype(&cupsLastError)>(dlsym(cups, "cupsLastError"));
+  const auto lastErrorString =
+      reinterpret_cast<decltype(&cupsLastErrorString)>(dlsym(cups, "cupsLastErrorString"));
+  QString message;
+  const bool refused = lastError && lastErrorString && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+  if (refused) message = QString::fromUtf8(lastErrorString()).trimmed();
+  dlclose(cups);
+  if (refused) {
     if (message.endsWith(QLatin1Char('.'))) message.chop(1);  // the error box adds its own
     throw PrintError(message);
   }
