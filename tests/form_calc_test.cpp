@@ -108,12 +108,7 @@ class FormCalcTest : public QObject {
 
  private slots:
   void initTestCase() {
-    // The offscreen platform cannot pass size hints on; that is no concern of these tests.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.contains(QLatin1String("propagateSizeHints")))
-            previous(type, context, message);
-        });
+    testing::SilenceOffscreenSizeHintWarnings();
     SetErrorBoxHandler([this](const QString& caption, const QString& text) {
       errors_.append({caption, text});
     });
@@ -380,28 +375,16 @@ class FormCalcTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");  // while the field has the focus
     QTest::addColumn<QString>("left");
-    QTest::newRow("above") << "12000"
-                           << "12000"
-                           << "9999";
-    QTest::newRow("negative") << "-1"
-                              << "-1"
-                              << "0";
-    QTest::newRow("in range") << "15"
-                              << "15"
-                              << "15";
-    QTest::newRow("leading zeros") << "007"
-                                   << "007"
-                                   << "007";
+    // clang-format off
+    QTest::newRow("above")         << "12000" << "12000" << "9999";
+    QTest::newRow("negative")      << "-1"    << "-1"    << "0";
+    QTest::newRow("in range")      << "15"    << "15"    << "15";
+    QTest::newRow("leading zeros") << "007"   << "007"   << "007";
     // Texts that are no whole number are read, and reset, as soon as they are typed.
-    QTest::newRow("letter") << "x"
-                            << "0"
-                            << "0";
-    QTest::newRow("lone sign") << "-"
-                               << "0"
-                               << "0";
-    QTest::newRow("emptied") << ""
-                             << "0"
-                             << "0";
+    QTest::newRow("letter")        << "x"     << "0"     << "0";
+    QTest::newRow("lone sign")     << "-"     << "0"     << "0";
+    QTest::newRow("emptied")       << ""      << "0"     << "0";
+    // clang-format on
   }
   void countFieldIsBroughtIntoRangeOnLeaving() {
     QFETCH(QString, typed);

@@ -235,11 +235,7 @@ class FormWalkTest : public QObject {
 
  private slots:
   void initTestCase() {
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.contains(QLatin1String("propagateSizeHints")))
-            previous(type, context, message);
-        });
+    testing::SilenceOffscreenSizeHintWarnings();
     SetDecimalPointSource([] { return QStringLiteral(","); });
   }
 

@@ -15,6 +15,16 @@
 
 namespace blockcalc::testing {
 
+// The offscreen platform cannot pass size hints on to a window system, and says so for every
+// window; that is no concern of the window's tests.
+inline void SilenceOffscreenSizeHintWarnings() {
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.contains(QLatin1String("propagateSizeHints")))
+          previous(type, context, message);
+      });
+}
+
 // The user picks an item of a list.
 inline void Pick(QComboBox* list, int index) {
   list->setCurrentIndex(index);
