@@ -20,6 +20,10 @@ struct ParseCase {
   double expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ParseDecimalTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDecimalTest, ReadsTheLeadingNumber) {
@@ -85,6 +89,10 @@ struct RoundCase {
   const char* expected;  // as the report writes it
 };
 
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RoundToDigitTest : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundToDigitTest, RoundsHalfAwayFromZero) {
@@ -127,6 +135,10 @@ struct FaultCase {
   int digit;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RoundToDigitFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(RoundToDigitFaultTest, IsAnInvalidOperation) {
@@ -155,6 +167,10 @@ struct FormatCase {
   long double value;
   const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FormatNumberTest : public testing::TestWithParam<FormatCase> {};
 
@@ -223,6 +239,10 @@ struct WholeCase {
   const char* text;
   std::optional<std::int32_t> expected;
 };
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParseWholeNumberTest : public testing::TestWithParam<WholeCase> {};
 
