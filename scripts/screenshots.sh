@@ -9,12 +9,9 @@ out=docs
 app=./build/app/blockcalc
 mkdir -p "$out"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$app_pid" "$xvfb" 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. scripts/xvfb.sh
+start_xvfb
+trap 'kill ${app_pid:-} "$xvfb" 2>/dev/null || true' EXIT
 
 "$app" >/dev/null 2>&1 &
 app_pid=$!

@@ -270,28 +270,19 @@ class FormCalcTest : public QObject {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
-    QTest::newRow("window own sizes") << true << 0 << "7,7"
-                                      << "8,8";
-    QTest::newRow("window 1") << true << 1 << "1.15"
-                              << "1.90";
-    QTest::newRow("window 2") << true << 2 << "0.85"
-                              << "1.15";
-    QTest::newRow("window 3 repeats 1") << true << 3 << "1.15"
-                                        << "1.90";
-    QTest::newRow("window 4") << true << 4 << "1.30"
-                              << "2.20";
-    QTest::newRow("window 5") << true << 5 << "1.50"
-                              << "1.90";
-    QTest::newRow("window 6") << true << 6 << "2.40"
-                              << "2.10";
-    QTest::newRow("door own sizes") << false << 0 << "7,7"
-                                    << "8,8";
-    QTest::newRow("door 1") << false << 1 << "0.6"
-                            << "2";
-    QTest::newRow("door 2") << false << 2 << "0.7"
-                            << "2";
-    QTest::newRow("door 3") << false << 3 << "0.8"
-                            << "2";
+    // clang-format off
+    QTest::newRow("window own sizes")   << true  << 0 << "7,7"  << "8,8";
+    QTest::newRow("window 1")           << true  << 1 << "1.15" << "1.90";
+    QTest::newRow("window 2")           << true  << 2 << "0.85" << "1.15";
+    QTest::newRow("window 3 repeats 1") << true  << 3 << "1.15" << "1.90";
+    QTest::newRow("window 4")           << true  << 4 << "1.30" << "2.20";
+    QTest::newRow("window 5")           << true  << 5 << "1.50" << "1.90";
+    QTest::newRow("window 6")           << true  << 6 << "2.40" << "2.10";
+    QTest::newRow("door own sizes")     << false << 0 << "7,7"  << "8,8";
+    QTest::newRow("door 1")             << false << 1 << "0.6"  << "2";
+    QTest::newRow("door 2")             << false << 2 << "0.7"  << "2";
+    QTest::newRow("door 3")             << false << 3 << "0.8"  << "2";
+    // clang-format on
   }
   void sizeLists() {
     QFETCH(bool, window);
