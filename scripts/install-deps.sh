@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whatever of the build and test tools a Debian 12 machine lacks.
-# With the argument `windows`, those of the Windows cross-build instead.
+# With the argument `windows`, those of the Windows cross-build instead; with `qt-windows`,
+# those that build the Windows Qt (scripts/build-qt-windows.sh).
 # Runs apt-get only when something is missing, with sudo when not root.
 set -euo pipefail
 
@@ -29,6 +30,14 @@ if [ "${1:-}" = windows ]; then
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     # runs the Windows test programs
     wine64
+  )
+elif [ "${1:-}" = qt-windows ]; then
+  packages=(
+    cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    # the host's Qt tools (moc, rcc, uic), which must be the version the source is
+    qt6-base-dev qt6-base-dev-tools
+    # apt-get source unpacks with dpkg-source; the tarballs are xz
+    dpkg-dev xz-utils
   )
 fi
 
