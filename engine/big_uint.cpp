@@ -18,7 +18,7 @@ void BigUint::Trim() {
 
 int BigUint::BitLength() const {
   if (limbs_.empty()) return 0;
-  return static_cast<int>(limbs_.size() - 1) * 32 + std::bit_width(limbs_.back());
+  return static_cast<int>(limbs_.size() - 1) * 32 + static_cast<int>(std::bit_width(limbs_.back()));
 }
 
 bool BigUint::Bit(int index) const {

@@ -72,8 +72,12 @@ long double RoundedBits(const BigUint& n, bool sticky, int exp) {
 // band above.
 long double ScaleToExtended(std::uint64_t m, int exp10) {
   constexpr int kExact = static_cast<int>(kExactPow10.size());
-  if (exp10 >= 0 && exp10 < kExact) return static_cast<long double>(m) * kExactPow10[exp10];
-  if (exp10 < 0 && -exp10 < kExact) return static_cast<long double>(m) / kExactPow10[-exp10];
+  if (exp10 >= 0 && exp10 < kExact) {
+    return static_cast<long double>(m) * kExactPow10[static_cast<std::size_t>(exp10)];
+  }
+  if (exp10 < 0 && -exp10 < kExact) {
+    return static_cast<long double>(m) / kExactPow10[static_cast<std::size_t>(-exp10)];
+  }
   if (exp10 > 0) {
     BigUint n(m);
     n.MulPow10(exp10);
@@ -83,7 +87,7 @@ long double ScaleToExtended(std::uint64_t m, int exp10) {
   // remainder as the sticky bit.
   BigUint divisor(1);
   divisor.MulPow10(-exp10);
-  const int shift = divisor.BitLength() - std::bit_width(m) + 66;
+  const int shift = divisor.BitLength() - static_cast<int>(std::bit_width(m)) + 66;
   BigUint rest(m);
   rest.ShiftLeft(shift);
   const int quotientBits = rest.BitLength() - divisor.BitLength() + 1;
@@ -99,8 +103,8 @@ long double ScaleToExtended(std::uint64_t m, int exp10) {
     step.ShiftRightOne();
   }
   const auto high = static_cast<std::uint64_t>(quotient >> 64);
-  const int bits =
-      high ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(quotient));
+  const int bits = static_cast<int>(high ? 64 + std::bit_width(high)
+                                         : std::bit_width(static_cast<std::uint64_t>(quotient)));
   const int excess = bits - 64;  // 2 to 4, as the quotient has 66 to 68 bits
   const auto top = static_cast<std::uint64_t>(quotient >> excess);
   const bool half = (quotient >> (excess - 1)) & 1;

@@ -2,18 +2,16 @@
 # manifest, in one .rc that CMake's RC language support compiles into the executable (windres
 # with MinGW). Include after enable_language(RC); then blockcalc_add_windows_resources(target).
 
-set(BLOCKCALC_MAKER_NAME "Производитель блоков"
-    CACHE STRING "The maker's name, CompanyName in the version resource")
-
 set(BLOCKCALC_RC_ICON "${CMAKE_CURRENT_LIST_DIR}/blockcalc.ico")
 set(BLOCKCALC_RC_MANIFEST "${CMAKE_CURRENT_LIST_DIR}/blockcalc.manifest")
 set(BLOCKCALC_RC_FIXED_VERSION
     "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
 set(BLOCKCALC_RC_FILE_VERSION "${PROJECT_VERSION}")
 set(BLOCKCALC_RC_PRODUCT_NAME "")
-# The string table's product version is a text of its own, kept as the program has always
-# shown it; the fixed part carries the project version.
-set(BLOCKCALC_RC_PRODUCT_VERSION "1.0.0.0")
+# The string table's product version names the release without its build number; the
+# fixed part and the file version carry all four parts.
+set(BLOCKCALC_RC_PRODUCT_VERSION
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 # Inside a resource string a backslash starts an escape and a quote is written twice.
 string(REPLACE "\\" "\\\\" BLOCKCALC_RC_COMPANY_NAME "${BLOCKCALC_MAKER_NAME}")
 string(REPLACE "\"" "\"\"" BLOCKCALC_RC_COMPANY_NAME "${BLOCKCALC_RC_COMPANY_NAME}")
