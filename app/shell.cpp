@@ -7,8 +7,6 @@
 
 namespace blockcalc {
 
-TFormCalc* FormCalc = nullptr;
-
 namespace {
 
 // What the user is shown for an exception: its message, or nothing at all for one that
@@ -41,13 +39,10 @@ bool CalculatorApplication::notify(QObject* receiver, QEvent* event) {
 int RunCalculator(int& argc, char** argv, const FormFactory& createForm) {
   CalculatorApplication application(argc, argv);
   try {
-    std::unique_ptr<TFormCalc> form = createForm();
-    FormCalc = form.get();
+    const std::unique_ptr<TFormCalc> form = createForm();
     form->show();
     CalculatorApplication::exec();
-    FormCalc = nullptr;
   } catch (...) {
-    FormCalc = nullptr;
     ShowException(std::current_exception());
   }
   return 0;

@@ -9,9 +9,6 @@ namespace blockcalc {
 
 class TFormCalc;
 
-// The one window of the running program; null until it is built, and when building it failed.
-extern TFormCalc* FormCalc;
-
 // The application object. An exception that escapes an event handler is shown in the error
 // box, and the event loop goes on.
 class CalculatorApplication : public QApplication {

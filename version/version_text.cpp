@@ -1,4 +1,4 @@
-#include "app/version/version_text.h"
+#include "version/version_text.h"
 
 #include <cstdio>
 

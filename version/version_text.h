@@ -35,8 +35,7 @@ std::string StringTableKey(std::uint16_t language, std::uint16_t codePage);
 std::string ReadVersionText(const VersionInfoSource& source);
 
 // The version text of the running program, read afresh on every call. On Windows from the
-// executable's version resource; elsewhere from the version the build embeds (empty when the
-// build embeds none).
+// executable's version resource; elsewhere the version the program was built as.
 std::string ReadVersionText();
 
 }  // namespace blockcalc

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/version/version_text.h"
+#include "version/version_text.h"
 
 namespace blockcalc {
 namespace {

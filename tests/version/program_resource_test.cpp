@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/version/version_text.h"
+#include "version/version_text.h"
 
 namespace blockcalc {
 namespace {

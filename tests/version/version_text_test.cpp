@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/version/version_text.h"
+#include "version/version_text.h"
 
 namespace blockcalc {
 namespace {
