@@ -30,17 +30,20 @@ int main(int argc, char* argv[]) {
   blockcalc::TFormCalc form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  auto* report = form.findChild<QTextEdit*>(QStringLiteral("RichEdit"));
+  auto* calculate = form.findChild<QPushButton*>(QStringLiteral("ButtonCalc"));
+  if (!report || !calculate) return 1;
   PaintWatch watch;
-  form.RichEdit->viewport()->installEventFilter(&watch);
+  report->viewport()->installEventFilter(&watch);
 
   std::vector<double> ms;
   for (int i = 0; i < 300; ++i) {
-    form.RichEdit->clear();  // so every click repaints a changed report
+    report->clear();  // so every click repaints a changed report
     QCoreApplication::processEvents();
     watch.painted = false;
     QElapsedTimer timer;
     timer.start();
-    QTest::mouseClick(form.ButtonCalc, Qt::LeftButton);
+    QTest::mouseClick(calculate, Qt::LeftButton);
     while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }

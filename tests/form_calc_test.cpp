@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,7 +15,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QUrl>
 
 #include <memory>
@@ -22,7 +22,6 @@
 #include "engine/numbers.h"
 #include "tests/support/form_driver.h"
 #include "ui/count_field.h"
-#include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 #include "ui/site.h"
@@ -31,6 +30,8 @@ namespace blockcalc {
 
 using testing::Pick;
 using testing::Type;
+using testing::VerifyGroupState;
+using enum testing::GroupState;
 
 namespace {
 
@@ -99,12 +100,13 @@ class FormCalcTest : public QObject {
     if (!w) qFatal("no control %s", qPrintable(name));
     return w;
   }
-  QStringList ReportLines() const { return testing::ReportLines(*form_); }
-  void Calculate() { QTest::mouseClick(form_->ButtonCalc, Qt::LeftButton); }
-
-  void VerifyGroupState(const TFormCalc::CountGroup& g, int state) {
-    testing::VerifyGroupState(g, static_cast<testing::GroupState>(state));
+  template <typename Control>
+  Control* C(const char* name) const {
+    return testing::Find<Control>(*form_, QString::fromLatin1(name));
   }
+  QList<CountGroupBox*> Groups() const { return testing::CountGroups(*form_); }
+  QStringList ReportLines() const { return testing::ReportLines(*form_); }
+  void Calculate() { QTest::mouseClick(C<QPushButton>("ButtonCalc"), Qt::LeftButton); }
 
  private slots:
   void initTestCase() {
@@ -112,12 +114,8 @@ class FormCalcTest : public QObject {
     SetErrorBoxHandler([this](const QString& caption, const QString& text) {
       errors_.append({caption, text});
     });
-    SetDecimalPointSource([] { return QStringLiteral(","); });
   }
-  void cleanupTestCase() {
-    SetErrorBoxHandler({});
-    SetDecimalPointSource({});
-  }
+  void cleanupTestCase() { SetErrorBoxHandler({}); }
   void init() {
     errors_.clear();
     form_ = std::make_unique<TFormCalc>();
@@ -178,13 +176,16 @@ class FormCalcTest : public QObject {
   }
 
   void initialWindow() {
-    QCOMPARE(form_->windowTitle().left(37),
-             QStringLiteral("Калькулятор полистиролбетонных блоков"));
+    QCOMPARE(form_->windowTitle(),
+             QStringLiteral("Калькулятор полистиролбетонных блоков. Версия ") +
+                 QStringLiteral(BLOCKCALC_PROJECT_VERSION));
     QCOMPARE(form_->size(), QSize(828, 567));
-    QCOMPARE(form_->ScrollBox1->width(), 389);
+    QCOMPARE(C<QScrollArea>("ScrollBox1")->width(), 389);
     const int heights[] = {125, 265, 42, 42, 42, 37};
-    const QWidget* blocks[] = {form_->GroupBox1,       form_->GroupBox6,     form_->GroupBox_Front,
-                               form_->GroupBox_Window, form_->GroupBox_Door, form_->Panel1};
+    const QWidget* blocks[] = {
+        C<QGroupBox>("GroupBox1"),          C<QGroupBox>("GroupBox6"),
+        C<CountGroupBox>("GroupBox_Front"), C<CountGroupBox>("GroupBox_Window"),
+        C<CountGroupBox>("GroupBox_Door"),  C<QWidget>("Panel1")};
     int y = 5;
     for (int i = 0; i < 6; ++i) {
       QCOMPARE(blocks[i]->height(), heights[i]);
@@ -192,17 +193,17 @@ class FormCalcTest : public QObject {
       QCOMPARE(blocks[i]->x(), 5);
       y += heights[i];
     }
-    QVERIFY(!form_->ScrollBox1->verticalScrollBar()->isVisible());
-    QVERIFY(!form_->ScrollBox1->horizontalScrollBar()->isVisible());
-    QCOMPARE(form_->ComboBox_Brick->count(), 12);
-    QCOMPARE(form_->ComboBox_Brick->itemText(0), QStringLiteral("Свои размеры"));
-    QCOMPARE(form_->ComboBox_Brick->itemText(11), QStringLiteral("600*400*300 (D500)"));
-    QCOMPARE(form_->ComboBox_Window->count(), 7);
-    QCOMPARE(form_->ComboBox_Door->count(), 4);
-    QVERIFY(form_->RichEdit->isReadOnly());
-    QCOMPARE(form_->LabelSite->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form_->LabelSite->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(QApplication::focusWidget(), form_->Edit_b);
+    QVERIFY(!C<QScrollArea>("ScrollBox1")->verticalScrollBar()->isVisible());
+    QVERIFY(!C<QScrollArea>("ScrollBox1")->horizontalScrollBar()->isVisible());
+    QCOMPARE(C<QComboBox>("ComboBox_Brick")->count(), 12);
+    QCOMPARE(C<QComboBox>("ComboBox_Brick")->itemText(0), QStringLiteral("Свои размеры"));
+    QCOMPARE(C<QComboBox>("ComboBox_Brick")->itemText(11), QStringLiteral("600*400*300 (D500)"));
+    QCOMPARE(C<QComboBox>("ComboBox_Window")->count(), 7);
+    QCOMPARE(C<QComboBox>("ComboBox_Door")->count(), 4);
+    QVERIFY(C<QTextEdit>("RichEdit")->isReadOnly());
+    QCOMPARE(C<QLabel>("LabelSite")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(C<QLabel>("LabelSite")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(QApplication::focusWidget(), C<QLineEdit>("Edit_b"));
   }
 
   void countGroupStates_data() {
@@ -213,56 +214,54 @@ class FormCalcTest : public QObject {
   }
   void countGroupStates() {
     QFETCH(int, group);
-    const TFormCalc::CountGroup& g = form_->CountGroups()[static_cast<std::size_t>(group)];
-    const int below = group < 2
-                          ? form_->CountGroups()[static_cast<std::size_t>(group) + 1].group->y()
-                          : form_->Panel1->y();
-    g.width->setText(QStringLiteral("1.5"));
+    CountGroupBox* g = Groups()[group];
+    const int below = group < 2 ? Groups()[group + 1]->y() : C<QWidget>("Panel1")->y();
+    g->WidthEdit()->setText(QStringLiteral("1.5"));
 
-    Type(g.count->lineEdit(), QStringLiteral("2"));
-    VerifyGroupState(g, 1);
+    Type(g->Count(), QStringLiteral("2"));
+    VerifyGroupState(g, Itemised);
     // The blocks below moved down at once.
-    const int grown = g.expandedHeight - TFormCalc::kCollapsedHeight;
-    QCOMPARE(group < 2 ? form_->CountGroups()[static_cast<std::size_t>(group) + 1].group->y()
-                       : form_->Panel1->y(),
-             below + grown);
+    const int grown = g->ExpandedHeight() - CountGroupBox::kCollapsedHeight;
+    QCOMPARE(group < 2 ? Groups()[group + 1]->y() : C<QWidget>("Panel1")->y(), below + grown);
 
-    g.totalBox->click();
-    VerifyGroupState(g, 2);
-    QCOMPARE(g.count->text(), QStringLiteral("2"));
+    g->TotalBox()->click();
+    VerifyGroupState(g, Total);
+    QCOMPARE(g->Count()->text(), QStringLiteral("2"));
 
-    g.totalBox->click();
-    VerifyGroupState(g, 1);
-    QCOMPARE(g.width->text(), QStringLiteral("1.5"));  // texts survive every transition
+    g->TotalBox()->click();
+    VerifyGroupState(g, Itemised);
+    QCOMPARE(g->WidthEdit()->text(), QStringLiteral("1.5"));  // texts survive every transition
 
-    Type(g.count->lineEdit(), QStringLiteral("-3"));
-    VerifyGroupState(g, 1);  // a negative count keeps the group open
+    Type(g->Count(), QStringLiteral("-3"));
+    VerifyGroupState(g, Itemised);  // a negative count keeps the group open
 
-    Type(g.count->lineEdit(), QStringLiteral("0"));
-    VerifyGroupState(g, 0);
-    QCOMPARE(g.width->text(), QStringLiteral("1.5"));
-    QCOMPARE(g.count->text(), QStringLiteral("0"));
+    Type(g->Count(), QStringLiteral("0"));
+    VerifyGroupState(g, Collapsed);
+    QCOMPARE(g->WidthEdit()->text(), QStringLiteral("1.5"));
+    QCOMPARE(g->Count()->text(), QStringLiteral("0"));
   }
 
   void buildingGroupStates() {
-    form_->Edit_a->setText(QStringLiteral("12"));
-    form_->CheckBox_S->click();
-    for (QWidget* w : {form_->Edit_b, form_->Edit_a, form_->Edit_h}) QVERIFY(!w->isEnabled());
-    QVERIFY(form_->Edit_S->isEnabled());
-    QCOMPARE(form_->GroupBox1->height(), 125);
-    form_->CheckBox_S->click();
-    for (QWidget* w : {form_->Edit_b, form_->Edit_a, form_->Edit_h}) QVERIFY(w->isEnabled());
-    QVERIFY(!form_->Edit_S->isEnabled());
-    QCOMPARE(form_->Edit_a->text(), QStringLiteral("12"));
+    C<QLineEdit>("Edit_a")->setText(QStringLiteral("12"));
+    C<QCheckBox>("CheckBox_S")->click();
+    for (QWidget* w : {C<QLineEdit>("Edit_b"), C<QLineEdit>("Edit_a"), C<QLineEdit>("Edit_h")})
+      QVERIFY(!w->isEnabled());
+    QVERIFY(C<QLineEdit>("Edit_S")->isEnabled());
+    QCOMPARE(C<QGroupBox>("GroupBox1")->height(), 125);
+    C<QCheckBox>("CheckBox_S")->click();
+    for (QWidget* w : {C<QLineEdit>("Edit_b"), C<QLineEdit>("Edit_a"), C<QLineEdit>("Edit_h")})
+      QVERIFY(w->isEnabled());
+    QVERIFY(!C<QLineEdit>("Edit_S")->isEnabled());
+    QCOMPARE(C<QLineEdit>("Edit_a")->text(), QStringLiteral("12"));
   }
 
   void allGroupsExpandedScrollTheColumn() {
-    for (const auto& g : form_->CountGroups()) g.count->setText(QStringLiteral("1"));
-    QCOMPARE(form_->Panel1->y() + form_->Panel1->height() - 5, 856);
-    QTRY_VERIFY(form_->ScrollBox1->verticalScrollBar()->isVisible());
-    QVERIFY(!form_->ScrollBox1->horizontalScrollBar()->isVisible());
-    for (const auto& g : form_->CountGroups()) g.count->setText(QStringLiteral("0"));
-    QTRY_VERIFY(!form_->ScrollBox1->verticalScrollBar()->isVisible());
+    for (CountGroupBox* g : Groups()) g->Count()->setText(QStringLiteral("1"));
+    QCOMPARE(C<QWidget>("Panel1")->y() + C<QWidget>("Panel1")->height() - 5, 856);
+    QTRY_VERIFY(C<QScrollArea>("ScrollBox1")->verticalScrollBar()->isVisible());
+    QVERIFY(!C<QScrollArea>("ScrollBox1")->horizontalScrollBar()->isVisible());
+    for (CountGroupBox* g : Groups()) g->Count()->setText(QStringLiteral("0"));
+    QTRY_VERIFY(!C<QScrollArea>("ScrollBox1")->verticalScrollBar()->isVisible());
   }
 
   void sizeLists_data() {
@@ -289,72 +288,73 @@ class FormCalcTest : public QObject {
     QFETCH(int, index);
     QFETCH(QString, width);
     QFETCH(QString, height);
-    const auto& g = form_->CountGroups()[window ? 1 : 2];
-    g.count->setText(QStringLiteral("1"));
-    g.width->setText(QStringLiteral("7,7"));
-    g.height->setText(QStringLiteral("8,8"));
-    Pick(g.sizeList, index);
-    QCOMPARE(g.width->text(), width);
-    QCOMPARE(g.height->text(), height);
-    QCOMPARE(g.sizeList->currentIndex(), index);
-    VerifyGroupState(g, 1);
-    QCOMPARE(g.count->text(), QStringLiteral("1"));
+    CountGroupBox* g = Groups()[window ? 1 : 2];
+    g->Count()->setText(QStringLiteral("1"));
+    g->WidthEdit()->setText(QStringLiteral("7,7"));
+    g->HeightEdit()->setText(QStringLiteral("8,8"));
+    Pick(g->SizeList(), index);
+    QCOMPARE(g->WidthEdit()->text(), width);
+    QCOMPARE(g->HeightEdit()->text(), height);
+    QCOMPARE(g->SizeList()->currentIndex(), index);
+    VerifyGroupState(g, Itemised);
+    QCOMPARE(g->Count()->text(), QStringLiteral("1"));
   }
 
   void blockSelector() {
-    form_->Edit_BrickPrice->setText(QStringLiteral("150"));
-    Pick(form_->ComboBox_Brick, 11);
+    C<QLineEdit>("Edit_BrickPrice")->setText(QStringLiteral("150"));
+    Pick(C<QComboBox>("ComboBox_Brick"), 11);
     const QStringList fields = {"600", "400", "300", "34.8", "0"};
-    const QList<QLineEdit*> edits = {form_->Edit_BrickLong, form_->Edit_BrickWidth,
-                                     form_->Edit_BrickHeight, form_->Edit_BrickWeight,
-                                     form_->Edit_BrickPrice};
+    const QList<QLineEdit*> edits = {
+        C<QLineEdit>("Edit_BrickLong"), C<QLineEdit>("Edit_BrickWidth"),
+        C<QLineEdit>("Edit_BrickHeight"), C<QLineEdit>("Edit_BrickWeight"),
+        C<QLineEdit>("Edit_BrickPrice")};
     for (int i = 0; i < 5; ++i) QCOMPARE(edits[i]->text(), fields[i]);
     // Own sizes keep the values as a starting point; editing keeps the selection.
-    form_->Edit_BrickWeight->setText(QStringLiteral("30"));
-    Pick(form_->ComboBox_Brick, 0);
-    QCOMPARE(form_->Edit_BrickWeight->text(), QStringLiteral("30"));
-    QCOMPARE(form_->Edit_BrickLong->text(), QStringLiteral("600"));
+    C<QLineEdit>("Edit_BrickWeight")->setText(QStringLiteral("30"));
+    Pick(C<QComboBox>("ComboBox_Brick"), 0);
+    QCOMPARE(C<QLineEdit>("Edit_BrickWeight")->text(), QStringLiteral("30"));
+    QCOMPARE(C<QLineEdit>("Edit_BrickLong")->text(), QStringLiteral("600"));
     // Picking the same type again undoes the edit.
-    Pick(form_->ComboBox_Brick, 11);
-    form_->Edit_BrickWeight->setText(QStringLiteral("31"));
-    Pick(form_->ComboBox_Brick, 11);
-    QCOMPARE(form_->Edit_BrickWeight->text(), QStringLiteral("34.8"));
+    Pick(C<QComboBox>("ComboBox_Brick"), 11);
+    C<QLineEdit>("Edit_BrickWeight")->setText(QStringLiteral("31"));
+    Pick(C<QComboBox>("ComboBox_Brick"), 11);
+    QCOMPARE(C<QLineEdit>("Edit_BrickWeight")->text(), QStringLiteral("34.8"));
     // Nothing else changes.
-    QCOMPARE(form_->ComboBox_WallThickness->currentIndex(), 0);
-    QVERIFY(form_->Edit_BrickLong->isEnabled());
+    QCOMPARE(C<QComboBox>("ComboBox_WallThickness")->currentIndex(), 0);
+    QVERIFY(C<QLineEdit>("Edit_BrickLong")->isEnabled());
   }
 
   void wallThicknessChangesNothingElse() {
-    const QString before = form_->ComboBox_SolutionThickness->currentText();
-    Pick(form_->ComboBox_WallThickness, 4);
-    QCOMPARE(form_->ComboBox_SolutionThickness->currentText(), before);
+    const QString before = C<QComboBox>("ComboBox_SolutionThickness")->currentText();
+    Pick(C<QComboBox>("ComboBox_WallThickness"), 4);
+    QCOMPARE(C<QComboBox>("ComboBox_SolutionThickness")->currentText(), before);
     QCOMPARE(form_->ReadEstimateInput().WallThicknessBlocks, 2.5);
   }
 
   void countFieldLetterConfirmedWithEnterReadsZero() {
-    form_->CountGroups()[2].count->setText(QStringLiteral("2"));  // doors expanded
-    VerifyGroupState(form_->CountGroups()[2], 1);
-    Type(form_->CSpinEdit_DoorCount->lineEdit(), QStringLiteral("д"));
+    Groups()[2]->Count()->setText(QStringLiteral("2"));  // doors expanded
+    VerifyGroupState(Groups()[2], Itemised);
+    Type(C<CountField>("CSpinEdit_DoorCount"), QStringLiteral("д"));
     // Typing the letter already read the count: 0, the field reset to "0", the group closed.
-    QCOMPARE(form_->CSpinEdit_DoorCount->text(), QStringLiteral("0"));
-    VerifyGroupState(form_->CountGroups()[2], 0);
+    QCOMPARE(C<CountField>("CSpinEdit_DoorCount")->text(), QStringLiteral("0"));
+    VerifyGroupState(Groups()[2], Collapsed);
     // A letter that slipped in unnoticed is read, and reset, by the calculation itself.
     {
-      const QSignalBlocker quiet(form_->CSpinEdit_DoorCount);
-      form_->CSpinEdit_DoorCount->setText(QStringLiteral("д"));
+      const QSignalBlocker quiet(C<CountField>("CSpinEdit_DoorCount"));
+      C<CountField>("CSpinEdit_DoorCount")->setText(QStringLiteral("д"));
     }
-    QTest::keyClick(form_->CSpinEdit_DoorCount->lineEdit(), Qt::Key_Return);
-    QCOMPARE(form_->CSpinEdit_DoorCount->text(), QStringLiteral("0"));
-    VerifyGroupState(form_->CountGroups()[2], 0);
+    QTest::keyClick(C<CountField>("CSpinEdit_DoorCount"), Qt::Key_Return);
+    QCOMPARE(C<CountField>("CSpinEdit_DoorCount")->text(), QStringLiteral("0"));
+    VerifyGroupState(Groups()[2], Collapsed);
     QCOMPARE(ReportLines(), kStartReport);
   }
 
   void countFieldNegativeReachesTheCalculation() {
-    form_->Edit_WindowWidth->setText(QStringLiteral("1.15"));
-    form_->Edit_WindowHeight->setText(QStringLiteral("1.90"));
-    Type(form_->CSpinEdit_WindowCount->lineEdit(), QStringLiteral("-1"));
-    QTest::keyClick(form_->CSpinEdit_WindowCount->lineEdit(), Qt::Key_Enter);
-    QCOMPARE(form_->CSpinEdit_WindowCount->text(), QStringLiteral("-1"));
+    C<QLineEdit>("Edit_WindowWidth")->setText(QStringLiteral("1.15"));
+    C<QLineEdit>("Edit_WindowHeight")->setText(QStringLiteral("1.90"));
+    Type(C<CountField>("CSpinEdit_WindowCount"), QStringLiteral("-1"));
+    QTest::keyClick(C<CountField>("CSpinEdit_WindowCount"), Qt::Key_Enter);
+    QCOMPARE(C<CountField>("CSpinEdit_WindowCount")->text(), QStringLiteral("-1"));
     QCOMPARE(form_->ReadEstimateInput().WindowCount, -1);
     // No window lines, and the negative area is added to the walls.
     QCOMPARE(ReportLines().mid(0, 4),
@@ -383,27 +383,27 @@ class FormCalcTest : public QObject {
     QFETCH(QString, left);
     form_->activateWindow();
     QTRY_VERIFY(form_->isActiveWindow());
-    Type(form_->CSpinEdit_FrontCount->lineEdit(), typed);
-    QCOMPARE(form_->CSpinEdit_FrontCount->text(), shown);
-    form_->Edit_b->setFocus();
-    QTRY_COMPARE(form_->CSpinEdit_FrontCount->text(), left);
+    Type(C<CountField>("CSpinEdit_FrontCount"), typed);
+    QCOMPARE(C<CountField>("CSpinEdit_FrontCount")->text(), shown);
+    C<QLineEdit>("Edit_b")->setFocus();
+    QTRY_COMPARE(C<CountField>("CSpinEdit_FrontCount")->text(), left);
   }
 
   void countFieldSteps() {
-    CountField* field = form_->CSpinEdit_FrontCount;
-    QTest::keyClick(field->lineEdit(), Qt::Key_Up);
+    CountField* field = C<CountField>("CSpinEdit_FrontCount");
+    QTest::keyClick(field, Qt::Key_Up);
     QCOMPARE(field->text(), QStringLiteral("1"));
-    QCOMPARE(form_->GroupBox_Front->height(), 125);
-    QTest::mouseClick(field->upButton(), Qt::LeftButton);
+    QCOMPARE(C<CountGroupBox>("GroupBox_Front")->height(), 125);
+    QTest::mouseClick(field, Qt::LeftButton, {}, testing::StepButtonCentre(field, true));
     QCOMPARE(field->text(), QStringLiteral("2"));
-    QTest::keyClick(field->lineEdit(), Qt::Key_Down);
-    QTest::mouseClick(field->downButton(), Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::mouseClick(field, Qt::LeftButton, {}, testing::StepButtonCentre(field, false));
     QCOMPARE(field->text(), QStringLiteral("0"));
-    QCOMPARE(form_->GroupBox_Front->height(), 42);
-    QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+    QCOMPARE(C<CountGroupBox>("GroupBox_Front")->height(), 42);
+    QTest::keyClick(field, Qt::Key_Down);
     QCOMPARE(field->text(), QStringLiteral("0"));
     field->setText(QStringLiteral("12000"));
-    QTest::keyClick(field->lineEdit(), Qt::Key_Up);
+    QTest::keyClick(field, Qt::Key_Up);
     QCOMPARE(field->text(), QStringLiteral("9999"));
   }
 
@@ -414,7 +414,8 @@ class FormCalcTest : public QObject {
 
   void faultKeepsTheEnvelopeLinesAndShowsTheError() {
     Calculate();  // a previous report that the next calculation replaces
-    for (QLineEdit* e : {form_->Edit_BrickLong, form_->Edit_BrickWidth, form_->Edit_BrickHeight}) {
+    for (QLineEdit* e : {C<QLineEdit>("Edit_BrickLong"), C<QLineEdit>("Edit_BrickWidth"),
+                         C<QLineEdit>("Edit_BrickHeight")}) {
       Type(e, QStringLiteral("0"));
     }
     Calculate();
@@ -424,15 +425,15 @@ class FormCalcTest : public QObject {
     QCOMPARE(errors_[0].caption, QGuiApplication::applicationDisplayName());
     errors_.clear();
     // The window goes on working: the next calculation replaces the cut report.
-    Pick(form_->ComboBox_Brick, 1);
+    Pick(C<QComboBox>("ComboBox_Brick"), 1);
     Calculate();
     QCOMPARE(ReportLines(), kStartReport);
   }
 
   void faultBeforeTheBoxIsEmptiedKeepsThePreviousReport() {
     Calculate();
-    Type(form_->Edit_b, QStringLiteral("1e308"));
-    Type(form_->Edit_a, QStringLiteral("1e308"));
+    Type(C<QLineEdit>("Edit_b"), QStringLiteral("1e308"));
+    Type(C<QLineEdit>("Edit_a"), QStringLiteral("1e308"));
     Calculate();
     QCOMPARE(ReportLines(), kStartReport);
     QCOMPARE(errors_.size(), 1);
@@ -442,9 +443,9 @@ class FormCalcTest : public QObject {
 
   void secondCalculationReplacesTheFirst() {
     Calculate();
-    Type(form_->CSpinEdit_FrontCount->lineEdit(), QStringLiteral("2"));
-    Type(form_->Edit_FrontWidth, QStringLiteral("8"));
-    Type(form_->Edit_FrontLong, QStringLiteral("2,5"));
+    Type(C<CountField>("CSpinEdit_FrontCount"), QStringLiteral("2"));
+    Type(C<QLineEdit>("Edit_FrontWidth"), QStringLiteral("8"));
+    Type(C<QLineEdit>("Edit_FrontLong"), QStringLiteral("2,5"));
     Calculate();
     const QStringList lines = ReportLines();
     QCOMPARE(lines.size(), 31);
@@ -456,10 +457,10 @@ class FormCalcTest : public QObject {
   }
 
   void disabledFieldsAreStillRead() {
-    form_->Edit_FrontS->setText(QStringLiteral("20"));
-    form_->Edit_b->setText(QStringLiteral("9"));
-    form_->CheckBox_S->click();  // the dimensions are disabled, the total is used
-    Type(form_->Edit_S, QStringLiteral("100"));
+    C<QLineEdit>("Edit_FrontS")->setText(QStringLiteral("20"));
+    C<QLineEdit>("Edit_b")->setText(QStringLiteral("9"));
+    C<QCheckBox>("CheckBox_S")->click();  // the dimensions are disabled, the total is used
+    Type(C<QLineEdit>("Edit_S"), QStringLiteral("100"));
     const EstimateInput in = form_->ReadEstimateInput();
     QCOMPARE(in.BuildingLength, 9.0);
     QCOMPARE(in.TotalGableArea, 20.0);
@@ -468,26 +469,13 @@ class FormCalcTest : public QObject {
     QCOMPARE(ReportLines()[3], QStringLiteral("Общая площадь стен: 100 м2"));
   }
 
-  void separatorIsThePointInTheReportAndTheUsersOutside() {
-    QCOMPARE(FormatDecimalSeparator, U',');
+  // The report writes numbers with a point whatever the user's locale says.
+  void reportWritesThePointUnderACommaLocale() {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Calculate();
-    QCOMPARE(ReportLines()[10], QStringLiteral("Общий вес блоков: 3189.2 кг"));
-    QCOMPARE(FormatDecimalSeparator, U',');
-    form_->Edit_BrickWidth->setText(QStringLiteral("0"));
-    Calculate();
-    QCOMPARE(errors_.size(), 1);
-    errors_.clear();
-    QCOMPARE(FormatDecimalSeparator, U',');
-  }
-
-  void separatorFollowsALocaleChange() {
-    SetDecimalPointSource([] { return QStringLiteral("."); });
-    QEvent change(QEvent::LocaleChange);
-    QApplication::sendEvent(form_.get(), &change);
-    QCOMPARE(FormatDecimalSeparator, U'.');
-    SetDecimalPointSource([] { return QStringLiteral(","); });
-    QApplication::sendEvent(form_.get(), &change);
-    QCOMPARE(FormatDecimalSeparator, U',');
+    QLocale::setDefault(previous);
+    QCOMPARE(ReportLines(), kStartReport);
   }
 
   void enterPressesCalculate_data() {
@@ -499,20 +487,36 @@ class FormCalcTest : public QObject {
   }
   void enterPressesCalculate() {
     QFETCH(QString, name);
-    QWidget* target = Control(name);
-    if (auto* count = qobject_cast<CountField*>(target)) target = count->lineEdit();
-    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(Control(name), Qt::Key_Return);
+    QCOMPARE(ReportLines(), kStartReport);
+  }
+
+  // Enter with a modifier is not a confirmation: Shift+Enter and Ctrl+Enter calculate nothing.
+  void enterWithAModifierDoesNothing_data() {
+    QTest::addColumn<int>("modifier");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier);
+    QTest::newRow("Control") << int(Qt::ControlModifier);
+    QTest::newRow("Alt") << int(Qt::AltModifier);
+  }
+  void enterWithAModifierDoesNothing() {
+    QFETCH(int, modifier);
+    for (const char* name : {"Edit_b", "CSpinEdit_FrontCount", "ComboBox_Brick"}) {
+      QTest::keyClick(Control(name), Qt::Key_Return, Qt::KeyboardModifiers(modifier));
+      QCOMPARE(C<QTextEdit>("RichEdit")->toPlainText(), QString());
+    }
+    // The keypad's Enter is Enter all the same.
+    QTest::keyClick(C<QLineEdit>("Edit_b"), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(ReportLines(), kStartReport);
   }
 
   void enterOnTheButtons() {
-    form_->ButtonCalc->setFocus();
-    QTest::keyClick(form_->ButtonCalc, Qt::Key_Return);
+    C<QPushButton>("ButtonCalc")->setFocus();
+    QTest::keyClick(C<QPushButton>("ButtonCalc"), Qt::Key_Return);
     QCOMPARE(ReportLines(), kStartReport);
-    Type(form_->Edit_b, QStringLiteral("9"));
+    Type(C<QLineEdit>("Edit_b"), QStringLiteral("9"));
     // The tests see no print server, so "Печать" meets no default printer: the error box,
     // and the report exactly as it was, not recalculated.
-    QTest::keyClick(form_->ButtonPrint, Qt::Key_Return);
+    QTest::keyClick(C<QPushButton>("ButtonPrint"), Qt::Key_Return);
     QCOMPARE(errors_.size(), 1);
     QCOMPARE(errors_[0].text, QStringLiteral("There is no default printer currently selected."));
     errors_.clear();
@@ -577,9 +581,9 @@ class FormCalcTest : public QObject {
     form_->activateWindow();
     QTRY_VERIFY(form_->isActiveWindow());
     if (expanded) {
-      for (const auto& g : form_->CountGroups()) g.count->setText(QStringLiteral("1"));
-      form_->CheckBox_S->click();
-      form_->CheckBox_DoorS->click();
+      for (CountGroupBox* g : Groups()) g->Count()->setText(QStringLiteral("1"));
+      C<QCheckBox>("CheckBox_S")->click();
+      C<QCheckBox>("CheckBox_DoorS")->click();
     }
     Control(order.first())->setFocus();
     QStringList walked;
@@ -664,10 +668,10 @@ class FormCalcTest : public QObject {
   void siteLinkOpensTheSiteWithTheVersion() {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "CaptureUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "CaptureUrl");
-    QCOMPARE(form_->LabelSite->text(), QUrl(QString::fromUtf8(kSiteAddress)).host());
-    const QPoint inside = form_->LabelSite->rect().center();
-    QTest::mouseClick(form_->LabelSite, Qt::LeftButton, {}, inside);
-    QTest::mouseClick(form_->LabelSite, Qt::LeftButton, {}, inside);
+    QCOMPARE(C<QLabel>("LabelSite")->text(), QUrl(QString::fromUtf8(kSiteAddress)).host());
+    const QPoint inside = C<QLabel>("LabelSite")->rect().center();
+    QTest::mouseClick(C<QLabel>("LabelSite"), Qt::LeftButton, {}, inside);
+    QTest::mouseClick(C<QLabel>("LabelSite"), Qt::LeftButton, {}, inside);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     const QString expected =

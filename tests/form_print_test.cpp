@@ -69,11 +69,15 @@ class FormPrintTest : public QObject {
     TFormCalc form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    if (calculate) QTest::mouseClick(form.ButtonCalc, Qt::LeftButton);
-    const QString report = form.RichEdit->toPlainText();
+    auto* box = form.findChild<QTextEdit*>(QStringLiteral("RichEdit"));
+    QVERIFY(box);
+    if (calculate) {
+      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonCalc")), Qt::LeftButton);
+    }
+    const QString report = box->toPlainText();
 
     const int last = cups_.LastJobId();
-    QTest::mouseClick(form.ButtonPrint, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonPrint")), Qt::LeftButton);
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('|'))));
     const int id = cups_.LastJobId();
     QCOMPARE(id, last + 1);
@@ -85,7 +89,7 @@ class FormPrintTest : public QObject {
     for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
       QVERIFY2(printed.contains(line), qPrintable(line));
     }
-    QCOMPARE(form.RichEdit->toPlainText(), report);  // printing changes nothing
+    QCOMPARE(box->toPlainText(), report);  // printing changes nothing
   }
 
  private:

@@ -6,11 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolButton>
 
 #include <cstdio>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "engine/numbers.h"
 #include "report/report_lines.h"
 #include "tests/support/form_driver.h"
-#include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -58,9 +57,10 @@ class Walker {
     for (QLineEdit* e : form_.findChildren<QLineEdit*>()) {
       if (!qobject_cast<CountField*>(e->parentWidget())) edits_.append(e);
     }
+    groups_ = testing::CountGroups(form_);
     boxes_ = form_.findChildren<QCheckBox*>();
     lists_ = form_.findChildren<QComboBox*>();
-    for (const auto& g : form_.CountGroups()) counts_.append(g.count);
+    for (CountGroupBox* g : groups_) counts_.append(g->Count());
   }
   ~Walker() { SetErrorBoxHandler({}); }
 
@@ -93,7 +93,7 @@ class Walker {
         CountField* c = Any(counts_);
         if (!c->isEnabled()) return {};
         const QString text = Text();
-        testing::Type(c->lineEdit(), text);
+        testing::Type(c, text);
         return "type «" + text + "» into " + c->objectName();
       }
       case 3: {
@@ -101,16 +101,16 @@ class Walker {
         if (!c->isEnabled()) return {};
         switch (rng_() % 4) {
           case 0:
-            QTest::keyClick(c->lineEdit(), Qt::Key_Up);
+            QTest::keyClick(c, Qt::Key_Up);
             break;
           case 1:
-            QTest::keyClick(c->lineEdit(), Qt::Key_Down);
+            QTest::keyClick(c, Qt::Key_Down);
             break;
           case 2:
-            QTest::mouseClick(c->upButton(), Qt::LeftButton);
+            QTest::mouseClick(c, Qt::LeftButton, {}, testing::StepButtonCentre(c, true));
             break;
           default:
-            QTest::mouseClick(c->downButton(), Qt::LeftButton);
+            QTest::mouseClick(c, Qt::LeftButton, {}, testing::StepButtonCentre(c, false));
             break;
         }
         return "step " + c->objectName();
@@ -141,7 +141,7 @@ class Walker {
       default: {
         if (rng_() % 20) return {};
         const QStringList before = testing::ReportLines(form_);
-        QTest::mouseClick(form_.ButtonPrint, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>("ButtonPrint"), Qt::LeftButton);
         if (errors_.size() != 1 ||
             errors_[0] != QStringLiteral("There is no default printer currently selected.") ||
             testing::ReportLines(form_) != before) {
@@ -160,15 +160,15 @@ class Walker {
     if (byEnter && !field->isEnabled()) return {};
     // A click on the button takes the focus first, and a count field that loses it brings
     // its value into range before the calculation reads it; Enter leaves the focus alone.
-    if (!byEnter) form_.ButtonCalc->setFocus(Qt::MouseFocusReason);
+    if (!byEnter) Find<QPushButton>("ButtonCalc")->setFocus(Qt::MouseFocusReason);
     const CalculationReport expected = RunCalculation(form_.ReadEstimateInput());
     const QStringList before = testing::ReportLines(form_);
-    QWidget* target = form_.ButtonCalc;
+    QWidget* target = Find<QPushButton>("ButtonCalc");
     if (byEnter) {
       target = field;
       QTest::keyClick(field, Qt::Key_Return);
     } else {
-      QTest::mouseClick(form_.ButtonCalc, Qt::LeftButton);
+      QTest::mouseClick(Find<QPushButton>("ButtonCalc"), Qt::LeftButton);
     }
     QStringList lines;
     for (const std::string& line : expected.lines) lines.append(QString::fromStdString(line));
@@ -189,38 +189,43 @@ class Walker {
     } else if (errors_ != QStringList{QString::fromUtf8(expected.fault->what()) + "."}) {
       QTest::qFail("the fault was not shown once with its message", __FILE__, __LINE__);
     }
-    if (FormatDecimalSeparator != U',') QTest::qFail("separator not restored", __FILE__, __LINE__);
     errors_.clear();
     return "calculate by " + target->objectName();
   }
 
   // The rules that must hold whatever the user did.
   void VerifyState() {
-    for (const auto& g : form_.CountGroups()) {
-      const auto count = ParseWholeNumber(g.count->text().toStdString());
+    for (const CountGroupBox* g : groups_) {
+      const auto count = ParseWholeNumber(g->Count()->text().toStdString());
       QVERIFY2(count.has_value(), "a count field kept a text that is no whole number");
-      const GroupState state = *count == 0               ? GroupState::Collapsed
-                               : g.totalBox->isChecked() ? GroupState::Total
-                                                         : GroupState::Itemised;
+      const GroupState state = *count == 0                  ? GroupState::Collapsed
+                               : g->TotalBox()->isChecked() ? GroupState::Total
+                                                            : GroupState::Itemised;
       testing::VerifyGroupState(g, state);
     }
-    const bool total = form_.CheckBox_S->isChecked();
-    QCOMPARE(form_.Edit_S->isEnabled(), total);
-    for (QWidget* w : {form_.Edit_b, form_.Edit_a, form_.Edit_h}) QCOMPARE(w->isEnabled(), !total);
-    QCOMPARE(form_.GroupBox1->height(), 125);
-    QCOMPARE(form_.GroupBox6->height(), 265);
+    const bool total = Find<QCheckBox>("CheckBox_S")->isChecked();
+    QCOMPARE(Find<QLineEdit>("Edit_S")->isEnabled(), total);
+    for (const char* name : {"Edit_b", "Edit_a", "Edit_h"}) {
+      QCOMPARE(Find<QLineEdit>(name)->isEnabled(), !total);
+    }
+    QCOMPARE(Find<QGroupBox>("GroupBox1")->height(), 125);
+    QCOMPARE(Find<QGroupBox>("GroupBox6")->height(), 265);
     // The column stays closed: each block starts where the one above ends.
-    QCOMPARE(form_.GroupBox_Window->y(),
-             form_.GroupBox_Front->y() + form_.GroupBox_Front->height());
-    QCOMPARE(form_.GroupBox_Door->y(),
-             form_.GroupBox_Window->y() + form_.GroupBox_Window->height());
-    QCOMPARE(form_.Panel1->y(), form_.GroupBox_Door->y() + form_.GroupBox_Door->height());
+    QCOMPARE(groups_[1]->y(), groups_[0]->y() + groups_[0]->height());
+    QCOMPARE(groups_[2]->y(), groups_[1]->y() + groups_[1]->height());
+    QCOMPARE(Find<QWidget>("Panel1")->y(), groups_[2]->y() + groups_[2]->height());
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('|')));
   }
 
  private:
+  template <typename Control>
+  Control* Find(const char* name) const {
+    return testing::Find<Control>(form_, QString::fromLatin1(name));
+  }
+
   TFormCalc& form_;
   std::mt19937_64 rng_;
+  QList<CountGroupBox*> groups_;
   QList<QLineEdit*> edits_;
   QList<QCheckBox*> boxes_;
   QList<QComboBox*> lists_;
@@ -234,10 +239,7 @@ class FormWalkTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    testing::SilenceOffscreenSizeHintWarnings();
-    SetDecimalPointSource([] { return QStringLiteral(","); });
-  }
+  void initTestCase() { testing::SilenceOffscreenSizeHintWarnings(); }
 
   void randomWalk() {
     const QByteArray seedText = qgetenv("BLOCKCALC_WALK_SEED");

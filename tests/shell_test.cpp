@@ -1,6 +1,7 @@
 // Start-up and the way out, in child processes of this test: every path ends with exit
 // code 0, and whatever went wrong is shown in the error box.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
@@ -11,7 +12,6 @@
 #include <stdexcept>
 
 #include "app/shell.h"
-#include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 
@@ -27,14 +27,25 @@ void Report(const char* what) {
   std::fflush(stdout);
 }
 
-// Closes the window once the event loop runs, as a user would.
+// Closes the window once the event loop runs, as a user would; the program's one window is
+// the one on the screen.
 std::unique_ptr<TFormCalc> OpenAndClose(std::unique_ptr<TFormCalc> form) {
   QTimer::singleShot(0, form.get(), [form = form.get()] {
-    Report(form->isVisible() && FormCalc == form ? "window open" : "window missing");
+    QWidgetList shown = QApplication::topLevelWidgets();
+    shown.removeIf([](const QWidget* w) { return !w->isVisible(); });
+    const bool onlyWindow = shown == QWidgetList{form};
+    Report(form->isVisible() && onlyWindow ? "window open" : "window missing");
     form->close();
   });
   return form;
 }
+
+// A window whose set-up fails part-way, as when the system runs out of something.
+class FailingSetUpForm : public TFormCalc {
+ public:
+  FailingSetUpForm()
+      : TFormCalc(nullptr, [] { throw std::runtime_error("Нет региональных настроек"); }) {}
+};
 
 int RunScenario(int argc, char** argv, const char* scenario) {
   SetErrorBoxHandler([](const QString& caption, const QString& text) {
@@ -52,9 +63,8 @@ int RunScenario(int argc, char** argv, const char* scenario) {
     return RunCalculator(argc, argv, []() -> std::unique_ptr<TFormCalc> { throw 42; });
   }
   if (!std::strcmp(scenario, "initial state throws")) {
-    SetDecimalPointSource(
-        []() -> QString { throw std::runtime_error("Нет региональных настроек"); });
-    return RunCalculator(argc, argv, [] { return OpenAndClose(std::make_unique<TFormCalc>()); });
+    return RunCalculator(argc, argv,
+                         [] { return OpenAndClose(std::make_unique<FailingSetUpForm>()); });
   }
   if (!std::strcmp(scenario, "event handler throws")) {
     return RunCalculator(argc, argv, [] {

@@ -1,9 +1,7 @@
 #include "ui/count_field.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -11,42 +9,25 @@
 
 namespace blockcalc {
 
-namespace {
-constexpr int kButtonWidth = 16;
-}
-
-CountField::CountField(QWidget* parent)
-    : QWidget(parent),
-      edit_(new QLineEdit(this)),
-      up_(new QToolButton(this)),
-      down_(new QToolButton(this)) {
-  edit_->setText(QStringLiteral("0"));
-  setFocusProxy(edit_);
-  setFocusPolicy(edit_->focusPolicy());
-  for (QToolButton* button : {up_, down_}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRepeat(true);
-  }
-  up_->setArrowType(Qt::UpArrow);
-  down_->setArrowType(Qt::DownArrow);
-  edit_->installEventFilter(this);
-  connect(edit_, &QLineEdit::textChanged, this, &CountField::changed);
-  connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
-  connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
-}
-
-QString CountField::text() const {
-  return edit_->text();
+CountField::CountField(QWidget* parent) : QAbstractSpinBox(parent) {
+  setText(QStringLiteral("0"));
+  connect(lineEdit(), &QLineEdit::textChanged, this, &CountField::changed);
 }
 
 void CountField::setText(const QString& text) {
-  edit_->setText(text);
+  lineEdit()->setText(text);
 }
 
-int CountField::value() {
-  if (const auto v = ParseWholeNumber(edit_->text().toStdString())) return *v;
-  setText(QStringLiteral("0"));
-  return 0;
+int CountField::value() const {
+  return ParseWholeNumber(text().toStdString()).value_or(0);
+}
+
+bool CountField::holdsWholeNumber() const {
+  return ParseWholeNumber(text().toStdString()).has_value();
+}
+
+void CountField::resetIfNotWholeNumber() {
+  if (!holdsWholeNumber()) setText(QStringLiteral("0"));
 }
 
 void CountField::setValue(int value) {
@@ -54,42 +35,38 @@ void CountField::setValue(int value) {
 }
 
 void CountField::stepBy(int steps) {
-  if (!isEnabled()) return;
-  const long long next =
-      static_cast<long long>(value()) + static_cast<long long>(steps) * kIncrement;
+  if (!isEnabled() || isReadOnly()) return;
+  resetIfNotWholeNumber();
+  const long long next = static_cast<long long>(value()) + steps;
   setValue(static_cast<int>(std::clamp<long long>(next, kMinimum, kMaximum)));
 }
 
-void CountField::leave() {
+// Every keystroke is taken: what the text means is decided when it is read. Intermediate,
+// never Acceptable, keeps the base class from interpreting the text as a value of its own.
+QValidator::State CountField::validate(QString& /*input*/, int& /*pos*/) const {
+  return QValidator::Intermediate;
+}
+
+QAbstractSpinBox::StepEnabled CountField::stepEnabled() const {
+  if (!isEnabled() || isReadOnly()) return StepNone;
+  // Only a step that changes nothing is disabled: a value outside the range steps back into
+  // it from either side.
   const int v = value();
-  if (std::clamp(v, kMinimum, kMaximum) != v) setValue(v);
+  StepEnabled enabled = StepNone;
+  if (v != kMaximum) enabled |= StepUpEnabled;
+  if (v != kMinimum) enabled |= StepDownEnabled;
+  return enabled;
 }
 
-bool CountField::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_) {
-    if (event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-        stepBy(key->key() == Qt::Key_Up ? 1 : -1);
-        return true;
-      }
-    } else if (event->type() == QEvent::FocusOut) {
-      // Leaving means the focus moved to another control. Switching to another window,
-      // opening a popup or closing the window keeps this field the active one.
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leave();
-    }
+void CountField::focusOutEvent(QFocusEvent* event) {
+  // Leaving means the focus moved to another control. Switching to another window, opening a
+  // popup or closing the window keeps this field the active one.
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    const int v = value();
+    if (std::clamp(v, kMinimum, kMaximum) != v) setValue(v);
   }
-  return QWidget::eventFilter(watched, event);
-}
-
-void CountField::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int w = width();
-  const int h = height();
-  edit_->setGeometry(0, 0, w - kButtonWidth, h);
-  up_->setGeometry(w - kButtonWidth, 0, kButtonWidth, h / 2);
-  down_->setGeometry(w - kButtonWidth, h / 2, kButtonWidth, h - h / 2);
+  QAbstractSpinBox::focusOutEvent(event);
 }
 
 }  // namespace blockcalc

@@ -1,55 +1,47 @@
 #pragma once
 
-#include <QWidget>
-
-class QLineEdit;
-class QToolButton;
+#include <QAbstractSpinBox>
 
 namespace blockcalc {
 
-// A whole-number field with up and down buttons, standing in for the spin edit the window
-// was designed with. Its text is free: the value is read from it on demand, and a text that
-// is not a whole number reads as 0 and is replaced by "0" at that moment. The range 0..9999
-// is enforced only by stepping and when the field loses the focus, so a value typed and
-// confirmed with Enter reaches the calculation as typed.
-class CountField : public QWidget {
+// A whole-number field with up and down buttons whose text stays free while the user types:
+// a count field reads its text on demand, and a text that is no whole number reads as 0.
+// That is why it is not a QSpinBox, which refuses such keystrokes and rewrites the text on
+// Enter and on leaving. The range 0..9999 is enforced only by stepping and when the focus
+// moves to another control, so a value typed and confirmed with Enter reaches the
+// calculation as typed.
+class CountField : public QAbstractSpinBox {
   Q_OBJECT
+  // For accessibility clients, which read a spin box's value from this property.
+  Q_PROPERTY(int value READ value)
 
  public:
   static constexpr int kMinimum = 0;
   static constexpr int kMaximum = 9999;
-  static constexpr int kIncrement = 1;
 
   explicit CountField(QWidget* parent = nullptr);
 
-  QString text() const;
   void setText(const QString& text);
 
-  // The text read as a whole number with an optional sign; a text that is not one gives 0
-  // and becomes "0", which fires changed() from inside this call.
-  int value();
-  // Brings the value into 0..9999 and writes it.
-  void setValue(int value);
-  void stepBy(int steps);
+  // The text read as a whole number with an optional sign; 0 for a text that is not one.
+  int value() const;
+  bool holdsWholeNumber() const;
+  // Replaces a text that is no whole number by "0", which is a change of the text.
+  void resetIfNotWholeNumber();
 
-  QLineEdit* lineEdit() const { return edit_; }
-  QToolButton* upButton() const { return up_; }
-  QToolButton* downButton() const { return down_; }
+  void stepBy(int steps) override;
+  QValidator::State validate(QString& input, int& pos) const override;
+  StepEnabled stepEnabled() const override;
 
  signals:
   // Every change of the text: typing, stepping, setText, the reset to "0".
   void changed();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void leave();
-
-  QLineEdit* edit_;
-  QToolButton* up_;
-  QToolButton* down_;
+  void setValue(int value);
 };
 
 }  // namespace blockcalc

@@ -3,30 +3,41 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QUrl>
 
 #include <exception>
 
-#include "app/version/version_text.h"
 #include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
 #include "report/report_lines.h"
 #include "report/report_print.h"
-#include "ui/count_field.h"
-#include "ui/decimal_separator.h"
+#include "ui/count_group_box.h"
 #include "ui/error_box.h"
 #include "ui/site.h"
+#include "version/version_text.h"
 
 namespace blockcalc {
 
-TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
+namespace {
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+TFormCalc::TFormCalc(QWidget* parent) : TFormCalc(parent, {}) {}
+
+TFormCalc::TFormCalc(QWidget* parent, std::function<void()> firstCreateStep)
+    : QWidget(parent), firstCreateStep_(std::move(firstCreateStep)) {
   InstallHintTiming();
   BuildLayout();
   ConnectHandlers();
@@ -40,115 +51,121 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
   }
 }
 
-// The rules must not run on a half-destroyed window: the controls go on living a little
+// The handlers must not run on a half-destroyed window: the controls go on living a little
 // longer than this class's part of it.
 TFormCalc::~TFormCalc() {
-  for (const CountGroup& g : countGroups_) g.count->disconnect(this);
-  for (QObject* control : std::initializer_list<QObject*>{CheckBox_S, CheckBox_FrontS,
-                                                          CheckBox_WindowS, CheckBox_DoorS}) {
-    control->disconnect(this);
-  }
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 void TFormCalc::ConnectHandlers() {
-  connect(CheckBox_S, &QCheckBox::toggled, this, &TFormCalc::CheckBox_SClick);
-  connect(CheckBox_FrontS, &QCheckBox::toggled, this, &TFormCalc::CheckBox_FrontSClick);
-  connect(CheckBox_WindowS, &QCheckBox::toggled, this, &TFormCalc::CheckBox_WindowSClick);
-  connect(CheckBox_DoorS, &QCheckBox::toggled, this, &TFormCalc::CheckBox_DoorSClick);
-  connect(CSpinEdit_FrontCount, &CountField::changed, this, &TFormCalc::CSpinEdit_FrontCountChange);
-  connect(CSpinEdit_WindowCount, &CountField::changed, this,
-          &TFormCalc::CSpinEdit_WindowCountChange);
-  connect(CSpinEdit_DoorCount, &CountField::changed, this, &TFormCalc::CSpinEdit_DoorCountChange);
-  connect(ComboBox_Window, &QComboBox::activated, this, &TFormCalc::ComboBox_WindowChange);
-  connect(ComboBox_Door, &QComboBox::activated, this, &TFormCalc::ComboBox_DoorChange);
-  connect(ComboBox_WallThickness, &QComboBox::activated, this,
-          &TFormCalc::ComboBox_WallThicknessChange);
-  connect(ComboBox_Brick, &QComboBox::activated, this, &TFormCalc::ComboBox_BrickChange);
-  connect(ButtonCalc, &QPushButton::clicked, this, &TFormCalc::ButtonCalcClick);
-  connect(ButtonPrint, &QPushButton::clicked, this, &TFormCalc::ButtonPrintClick);
+  connect(totalWallAreaBox_, &QCheckBox::toggled, this, &TFormCalc::CheckBox_SClick);
+  connect(blockSelector_, &QComboBox::activated, this, &TFormCalc::ComboBox_BrickChange);
+  connect(calculateButton_, &QPushButton::clicked, this, &TFormCalc::ButtonCalcClick);
+  connect(printButton_, &QPushButton::clicked, this, &TFormCalc::ButtonPrintClick);
+  for (const CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
+    connect(group, &CountGroupBox::heightChanged, this, &TFormCalc::RealignColumn);
+  }
   // Enter in any input of the left column that does not use it itself presses "Расчитать".
-  ScrollBox1Content->installEventFilter(this);
-  LabelSite->installEventFilter(this);
+  columnContent_->installEventFilter(this);
+  siteLabel_->installEventFilter(this);
 }
 
 void TFormCalc::FillBlockSelector() {
-  ComboBox_Brick->clear();
-  for (const std::string_view item : BlockSelectorItems()) {
-    ComboBox_Brick->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
-  }
+  blockSelector_->clear();
+  for (const std::string_view item : BlockSelectorItems()) blockSelector_->addItem(Text(item));
   // Selecting from code runs no handler; the block fields are first filled by FormCreate.
-  ComboBox_Brick->setCurrentIndex(1);
+  blockSelector_->setCurrentIndex(1);
 }
 
 void TFormCalc::FormCreate() {
+  if (firstCreateStep_) firstCreateStep_();
   AssignHints();
   // The box rules first: each enables its group's fields, and the count rules then disable
   // them again in the collapsed groups.
-  CheckBox_WindowSClick();
-  CheckBox_DoorSClick();
-  CheckBox_FrontSClick();
+  windowGroup_->ApplyBoxRule();
+  doorGroup_->ApplyBoxRule();
+  gableGroup_->ApplyBoxRule();
   CheckBox_SClick();
   ComboBox_BrickChange();
-  ComboBox_WallThicknessChange();
-  CSpinEdit_FrontCountChange();
-  CSpinEdit_WindowCountChange();
-  CSpinEdit_DoorCountChange();
+  gableGroup_->ApplyCountRule();
+  windowGroup_->ApplyCountRule();
+  doorGroup_->ApplyCountRule();
   RealignColumn();
-  FormatDecimalSeparator = SystemDecimalSeparator();
-  Edit_b->setFocus();
+  lengthEdit_->setFocus();
   // Last, the title with the version, read from the program itself.
   setWindowTitle(windowTitle() + QStringLiteral(". Версия ") +
                  QString::fromLocal8Bit(ReadVersionText()));
 }
 
-void TFormCalc::ComboBox_BrickChange() {
-  const auto block = BlockForSelectorItem(ComboBox_Brick->currentIndex());
-  if (!block) return;  // "Свои размеры" leaves the user's own values
-  const auto text = [](std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-  };
-  Edit_BrickLong->setText(text(block->Length));
-  Edit_BrickWidth->setText(text(block->Width));
-  Edit_BrickHeight->setText(text(block->Height));
-  Edit_BrickWeight->setText(text(block->Weight));
-  Edit_BrickPrice->setText(text(block->Price));
+// The blocks below a resized group move at once, and the column's scroll range follows.
+void TFormCalc::RealignColumn() {
+  columnContent_->layout()->activate();
+  columnContent_->adjustSize();
 }
 
-EstimateInput TFormCalc::ReadEstimateInput() {
+void TFormCalc::CheckBox_SClick() {
+  const bool total = totalWallAreaBox_->isChecked();
+  totalWallAreaEdit_->setEnabled(total);
+  lengthEdit_->setEnabled(!total);
+  widthEdit_->setEnabled(!total);
+  cornerHeightEdit_->setEnabled(!total);
+}
+
+void TFormCalc::ComboBox_BrickChange() {
+  const auto block = BlockForSelectorItem(blockSelector_->currentIndex());
+  if (!block) return;  // "Свои размеры" leaves the user's own values
+  blockLengthEdit_->setText(Text(block->Length));
+  blockWidthEdit_->setText(Text(block->Width));
+  blockHeightEdit_->setText(Text(block->Height));
+  blockWeightEdit_->setText(Text(block->Weight));
+  blockPriceEdit_->setText(Text(block->Price));
+}
+
+void TFormCalc::ResetInvalidCounts() {
+  for (CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
+    group->ResetCountIfNotWholeNumber();
+  }
+}
+
+EstimateInput TFormCalc::ReadEstimateInput() const {
   const auto decimal = [](const QString& text) { return ParseDecimal(text.toStdString()); };
   EstimateInput in;
-  in.BuildingLength = decimal(Edit_b->text());
-  in.BuildingWidth = decimal(Edit_a->text());
-  in.CornerHeight = decimal(Edit_h->text());
-  in.TotalWallArea = decimal(Edit_S->text());
-  in.UseTotalWallArea = CheckBox_S->isChecked();
-  in.GableCount = CSpinEdit_FrontCount->value();
-  in.GableWidth = decimal(Edit_FrontWidth->text());
-  in.GableHeight = decimal(Edit_FrontLong->text());
-  in.TotalGableArea = decimal(Edit_FrontS->text());
-  in.UseTotalGableArea = CheckBox_FrontS->isChecked();
-  in.WindowCount = CSpinEdit_WindowCount->value();
-  in.WindowHeight = decimal(Edit_WindowHeight->text());
-  in.WindowWidth = decimal(Edit_WindowWidth->text());
-  in.TotalWindowArea = decimal(Edit_WindowS->text());
-  in.UseTotalWindowArea = CheckBox_WindowS->isChecked();
-  in.DoorCount = CSpinEdit_DoorCount->value();
-  in.DoorHeight = decimal(Edit_DoorHeight->text());
-  in.DoorWidth = decimal(Edit_DoorWidth->text());
-  in.TotalDoorArea = decimal(Edit_DoorS->text());
-  in.UseTotalDoorArea = CheckBox_DoorS->isChecked();
-  in.WallThicknessBlocks = decimal(ComboBox_WallThickness->currentText());
-  in.MortarThicknessMm = decimal(ComboBox_SolutionThickness->currentText());
-  in.BlockLengthMm = decimal(Edit_BrickLong->text());
-  in.BlockWidthMm = decimal(Edit_BrickWidth->text());
-  in.BlockHeightMm = decimal(Edit_BrickHeight->text());
-  in.BlockWeightKg = decimal(Edit_BrickWeight->text());
-  in.BlockPrice = decimal(Edit_BrickPrice->text());
-  in.MeshIntervalIndex = ComboBox_Masonrymesh->currentIndex();
+  in.BuildingLength = decimal(lengthEdit_->text());
+  in.BuildingWidth = decimal(widthEdit_->text());
+  in.CornerHeight = decimal(cornerHeightEdit_->text());
+  in.TotalWallArea = decimal(totalWallAreaEdit_->text());
+  in.UseTotalWallArea = totalWallAreaBox_->isChecked();
+  const CountGroupBox::Reading gables = gableGroup_->Read();
+  in.GableCount = gables.count;
+  in.GableWidth = gables.width;
+  in.GableHeight = gables.height;
+  in.TotalGableArea = gables.totalArea;
+  in.UseTotalGableArea = gables.useTotalArea;
+  const CountGroupBox::Reading windows = windowGroup_->Read();
+  in.WindowCount = windows.count;
+  in.WindowHeight = windows.height;
+  in.WindowWidth = windows.width;
+  in.TotalWindowArea = windows.totalArea;
+  in.UseTotalWindowArea = windows.useTotalArea;
+  const CountGroupBox::Reading doors = doorGroup_->Read();
+  in.DoorCount = doors.count;
+  in.DoorHeight = doors.height;
+  in.DoorWidth = doors.width;
+  in.TotalDoorArea = doors.totalArea;
+  in.UseTotalDoorArea = doors.useTotalArea;
+  in.WallThicknessBlocks = decimal(wallThicknessList_->currentText());
+  in.MortarThicknessMm = decimal(mortarJointList_->currentText());
+  in.BlockLengthMm = decimal(blockLengthEdit_->text());
+  in.BlockWidthMm = decimal(blockWidthEdit_->text());
+  in.BlockHeightMm = decimal(blockHeightEdit_->text());
+  in.BlockWeightKg = decimal(blockWeightEdit_->text());
+  in.BlockPrice = decimal(blockPriceEdit_->text());
+  in.MeshIntervalIndex = meshIntervalList_->currentIndex();
   return in;
 }
 
 void TFormCalc::ButtonCalcClick() {
+  ResetInvalidCounts();
   const CalculationReport report = RunCalculation(ReadEstimateInput());
   // The box is emptied and refilled only once the calculation got that far; each line is
   // one plain-text paragraph.
@@ -156,7 +173,7 @@ void TFormCalc::ButtonCalcClick() {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(report.lines.size()));
     for (const std::string& line : report.lines) lines.append(QString::fromStdString(line));
-    RichEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    reportBox_->setPlainText(lines.join(QLatin1Char('\n')));
   }
   if (report.fault) ShowErrorBox(QString::fromUtf8(report.fault->what()));
 }
@@ -164,7 +181,7 @@ void TFormCalc::ButtonCalcClick() {
 // The whole report, as the box shows it, to the default printer; the box stays as it is.
 void TFormCalc::ButtonPrintClick() {
   try {
-    PrintReport(*RichEdit->document(), QStringLiteral("Расчет"));
+    PrintReport(*reportBox_->document(), QStringLiteral("Расчет"));
   } catch (const PrintError& e) {
     ShowErrorBox(e.message());
   }
@@ -180,25 +197,20 @@ void TFormCalc::LabelSiteClick() {
   QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-void TFormCalc::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) FormatDecimalSeparator = SystemDecimalSeparator();
-  QWidget::changeEvent(event);
-}
-
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == LabelSite && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == siteLabel_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&
-        LabelSite->rect().contains(mouse->position().toPoint())) {
+        siteLabel_->rect().contains(mouse->position().toPoint())) {
       LabelSiteClick();
       return true;
     }
   }
-  if (watched == ScrollBox1Content && event->type() == QEvent::KeyPress) {
+  if (watched == columnContent_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      ButtonCalc->click();
+      calculateButton_->click();
       return true;
     }
   }

@@ -2,26 +2,32 @@
 
 #include <QWidget>
 
-#include <array>
+#include <functional>
 
 #include "engine/estimate.h"
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
+class QVBoxLayout;
 
 namespace blockcalc {
 
-class CountField;
+class CountGroupBox;
 
-// The calculator's one window: the inputs of an estimate in the left column, the report on
-// the right. Controls carry the names users' documentation and the tests refer to.
+// The calculator's one window: the inputs of an estimate in a scrolling column at the left,
+// the report at the right.
+//
+// Every control carries a fixed objectName (`Edit_b`, `CSpinEdit_WindowCount`, `RichEdit`):
+// the names the tests, the hints and the user documentation know the controls by. The C++
+// members say what a control holds (`lengthEdit_` is `Edit_b`). The handlers are named after
+// their control and event (`ButtonCalcClick` runs when `ButtonCalc` is clicked); our own
+// functions are PascalCase, and Qt's overrides keep Qt's names.
 class TFormCalc : public QWidget {
   Q_OBJECT
 
@@ -29,110 +35,71 @@ class TFormCalc : public QWidget {
   explicit TFormCalc(QWidget* parent = nullptr);
   ~TFormCalc() override;
 
-  // Event handlers, also called directly to bring the window into its initial state.
+  // Every input of an estimate as the fields show it now, enabled or not.
+  EstimateInput ReadEstimateInput() const;
+
+ protected:
+  // A window whose creation handler first runs `firstCreateStep`: for checking what the user
+  // sees when setting the window up fails.
+  TFormCalc(QWidget* parent, std::function<void()> firstCreateStep);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildBuildingGroup(QVBoxLayout* column);
+  void BuildBlockGroup(QVBoxLayout* column);
+  void BuildButtonPanel(QVBoxLayout* column);
+  void BuildReportBox();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void FillBlockSelector();
+  void InstallHintTiming();
+  void AssignHints();
+  void RealignColumn();
+  // Count fields that hold no whole number show "0" from now on, as reading them means.
+  void ResetInvalidCounts();
+
   void FormCreate();
   void CheckBox_SClick();
-  void CheckBox_FrontSClick();
-  void CheckBox_WindowSClick();
-  void CheckBox_DoorSClick();
-  void CSpinEdit_FrontCountChange();
-  void CSpinEdit_WindowCountChange();
-  void CSpinEdit_DoorCountChange();
-  void ComboBox_WindowChange();
-  void ComboBox_DoorChange();
-  void ComboBox_WallThicknessChange();
   void ComboBox_BrickChange();
   void ButtonCalcClick();
   void ButtonPrintClick();
   void LabelSiteClick();
 
-  // Reads every input in the calculation's order; count fields that hold no whole number
-  // are reset to "0" on the way.
-  EstimateInput ReadEstimateInput();
+  QScrollArea* inputColumn_ = nullptr;
+  QWidget* columnContent_ = nullptr;
 
-  // The left column.
-  QScrollArea* ScrollBox1 = nullptr;
-  QWidget* ScrollBox1Content = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* Edit_b = nullptr;
-  QLineEdit* Edit_a = nullptr;
-  QLineEdit* Edit_h = nullptr;
-  QCheckBox* CheckBox_S = nullptr;
-  QLineEdit* Edit_S = nullptr;
+  QGroupBox* buildingGroup_ = nullptr;
+  QLineEdit* lengthEdit_ = nullptr;
+  QLineEdit* widthEdit_ = nullptr;
+  QLineEdit* cornerHeightEdit_ = nullptr;
+  QCheckBox* totalWallAreaBox_ = nullptr;
+  QLineEdit* totalWallAreaEdit_ = nullptr;
 
-  QGroupBox* GroupBox6 = nullptr;
-  QComboBox* ComboBox_Brick = nullptr;
-  QLineEdit* Edit_BrickLong = nullptr;
-  QLineEdit* Edit_BrickWidth = nullptr;
-  QLineEdit* Edit_BrickHeight = nullptr;
-  QLineEdit* Edit_BrickWeight = nullptr;
-  QLineEdit* Edit_BrickPrice = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QComboBox* ComboBox_WallThickness = nullptr;
-  QComboBox* ComboBox_SolutionThickness = nullptr;
-  QComboBox* ComboBox_Masonrymesh = nullptr;
+  QGroupBox* blockGroup_ = nullptr;
+  QComboBox* blockSelector_ = nullptr;
+  QLineEdit* blockLengthEdit_ = nullptr;
+  QLineEdit* blockWidthEdit_ = nullptr;
+  QLineEdit* blockHeightEdit_ = nullptr;
+  QLineEdit* blockWeightEdit_ = nullptr;
+  QLineEdit* blockPriceEdit_ = nullptr;
+  QComboBox* wallThicknessList_ = nullptr;
+  QComboBox* mortarJointList_ = nullptr;
+  QComboBox* meshIntervalList_ = nullptr;
 
-  QGroupBox* GroupBox_Front = nullptr;
-  CountField* CSpinEdit_FrontCount = nullptr;
-  QLineEdit* Edit_FrontWidth = nullptr;
-  QLineEdit* Edit_FrontLong = nullptr;
-  QCheckBox* CheckBox_FrontS = nullptr;
-  QLineEdit* Edit_FrontS = nullptr;
+  CountGroupBox* gableGroup_ = nullptr;
+  CountGroupBox* windowGroup_ = nullptr;
+  CountGroupBox* doorGroup_ = nullptr;
 
-  QGroupBox* GroupBox_Window = nullptr;
-  CountField* CSpinEdit_WindowCount = nullptr;
-  QComboBox* ComboBox_Window = nullptr;
-  QLineEdit* Edit_WindowWidth = nullptr;
-  QLineEdit* Edit_WindowHeight = nullptr;
-  QCheckBox* CheckBox_WindowS = nullptr;
-  QLineEdit* Edit_WindowS = nullptr;
+  QWidget* buttonPanel_ = nullptr;
+  QPushButton* calculateButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QLabel* siteLabel_ = nullptr;
 
-  QGroupBox* GroupBox_Door = nullptr;
-  CountField* CSpinEdit_DoorCount = nullptr;
-  QComboBox* ComboBox_Door = nullptr;
-  QLineEdit* Edit_DoorWidth = nullptr;
-  QLineEdit* Edit_DoorHeight = nullptr;
-  QCheckBox* CheckBox_DoorS = nullptr;
-  QLineEdit* Edit_DoorS = nullptr;
+  QTextEdit* reportBox_ = nullptr;
 
-  QWidget* Panel1 = nullptr;
-  QPushButton* ButtonCalc = nullptr;
-  QPushButton* ButtonPrint = nullptr;
-  QLabel* LabelSite = nullptr;
-
-  // The report.
-  QWidget* ScrollBox2 = nullptr;
-  QTextEdit* RichEdit = nullptr;
-
-  // The three groups that collapse to their count row share one set of rules.
-  struct CountGroup {
-    QGroupBox* group;
-    CountField* count;
-    QComboBox* sizeList;  // none for gables
-    QLineEdit* width;
-    QLineEdit* height;
-    QCheckBox* totalBox;
-    QLineEdit* totalField;
-    int expandedHeight;
-  };
-  static constexpr int kCollapsedHeight = 42;
-  const std::array<CountGroup, 3>& CountGroups() const { return countGroups_; }
-
- protected:
-  void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void BuildLayout();
-  void ConnectHandlers();
-  void FillBlockSelector();
-  void InstallHintTiming();
-  void AssignHints();
-  void ApplyCountRule(const CountGroup& g);
-  void ApplyBoxRule(const CountGroup& g);
-  void RealignColumn();
-
-  std::array<CountGroup, 3> countGroups_{};
+  std::function<void()> firstCreateStep_;
 };
 
 }  // namespace blockcalc

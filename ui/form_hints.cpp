@@ -1,12 +1,11 @@
 // The hints and how long they take to appear and stay.
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProxyStyle>
 
-#include "ui/count_field.h"
+#include "ui/count_group_box.h"
 #include "ui/form_calc.h"
 
 namespace blockcalc {
@@ -43,47 +42,27 @@ void TFormCalc::InstallHintTiming() {
 }
 
 void TFormCalc::AssignHints() {
-  for (QCheckBox* box : {CheckBox_FrontS, CheckBox_WindowS, CheckBox_DoorS}) {
-    box->setToolTipDuration(kHintShownMs);
-  }
-
-  SetHint(Edit_a, QStringLiteral("Введите параметр ширина строения (по наружной стороне стены).\n"
-                                 "Единицы измерения — метры."));
-  SetHint(Edit_b, QStringLiteral("Введите параметр длина строения (по наружной стороне стены).\n"
-                                 "Единицы измерения — метры."));
-  SetHint(Edit_h,
+  SetHint(widthEdit_,
+          QStringLiteral("Введите параметр ширина строения (по наружной стороне стены).\n"
+                         "Единицы измерения — метры."));
+  SetHint(lengthEdit_,
+          QStringLiteral("Введите параметр длина строения (по наружной стороне стены).\n"
+                         "Единицы измерения — метры."));
+  SetHint(cornerHeightEdit_,
           QStringLiteral("Введите параметр высота конструкции по углам.\n"
                          "В случае если высота стен разная, укажите среднюю высоту (сложите "
                          "высоты стен и поделите на их количество).\n"
                          "Единицы измерения — метры."));
-  SetHint(ComboBox_SolutionThickness,
+  SetHint(mortarJointList_,
           QStringLiteral("Выберите толщину раствора в кладке.\n"
                          "Зависти от геометрии блока (на сколько он ровный) и вида кладки."));
-  SetHint(ComboBox_Masonrymesh,
+  SetHint(meshIntervalList_,
           QStringLiteral("Кладочная сетка необходима для усиления несущей способности стены.\n"
                          "Не обязательный параметр.\n"
                          "По умолчнанию расчитывается через каждые 5 рядов."));
-  SetHint(CSpinEdit_FrontCount,
-          QStringLiteral("При желании учесть фронтоны введите их количестово, если фронтоны "
-                         "учитывать не надо, оставьте значение \"0\"."));
-  SetHint(Edit_FrontWidth, QStringLiteral("Введите параметр ширина фронтона.\n"
-                                          "Единицы измерения — метры."));
-  SetHint(Edit_FrontLong, QStringLiteral("Введите параметр длина фронтона.\n"
-                                         "Единицы измерения — метры."));
-  SetHint(CSpinEdit_WindowCount,
-          QStringLiteral("При желании учесть окна введите их количестово, если окна учитывать "
-                         "не надо, оставьте значение \"0\"."));
-  SetHint(ComboBox_Window,
-          QStringLiteral("Выберете размеры окон.\n"
-                         "Если необходимых размеров нет, введите свои значения ниже.\n"
-                         "Единицы измерения — метры."));
-  SetHint(CSpinEdit_DoorCount,
-          QStringLiteral("При желании учесть дверные проемы введите их количестово, если "
-                         "дверные проемы учитывать не надо, оставьте значение \"0\"."));
-  SetHint(ComboBox_Door,
-          QStringLiteral("Выберете размеры дверных проемов.\n"
-                         "Если необходимых размеров нет, введите свои значения ниже.\n"
-                         "Единицы измерения — метры."));
+  for (CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
+    group->AssignHints(kHintShownMs);
+  }
 }
 
 }  // namespace blockcalc

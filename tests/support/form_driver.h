@@ -1,16 +1,21 @@
 #pragma once
 
-// Driving the window as a user does, and reading back what it shows.
+// Driving the window as a user does, and reading back what it shows. Controls are found by
+// their object names, as a user finds them by their captions.
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTextEdit>
 
 #include "ui/count_field.h"
+#include "ui/count_group_box.h"
 #include "ui/form_calc.h"
 
 namespace blockcalc::testing {
@@ -25,6 +30,14 @@ inline void SilenceOffscreenSizeHintWarnings() {
       });
 }
 
+// The control of the window with this object name; a test cannot go on without it.
+template <typename Control = QWidget>
+Control* Find(const QWidget& form, const QString& name) {
+  auto* control = form.findChild<Control*>(name);
+  if (!control) qFatal("no control %s of the expected kind", qPrintable(name));
+  return control;
+}
+
 // The user picks an item of a list.
 inline void Pick(QComboBox* list, int index) {
   list->setCurrentIndex(index);
@@ -34,39 +47,60 @@ inline void Pick(QComboBox* list, int index) {
 // The user selects a field's text and types over it, key by key, Cyrillic included. A
 // leading minus is typed last, after Home: typed first it would stand alone, which a count
 // field reads as 0 at once.
-inline void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+template <typename Field>
+void Type(Field* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
   const bool signLast = text.size() > 1 && text.startsWith(QLatin1Char('-'));
   for (const QChar ch : signLast ? text.mid(1) : text) {
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
   if (signLast) {
-    QTest::keyClick(edit, Qt::Key_Home);
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("-"), Qt::NoModifier);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("-"), Qt::NoModifier);
   }
 }
 
+// Where the style draws a spin box's up or down button.
+inline QPoint StepButtonCentre(const QAbstractSpinBox* field, bool up) {
+  QStyleOptionSpinBox option;
+  option.initFrom(field);
+  option.frame = field->hasFrame();
+  option.buttonSymbols = field->buttonSymbols();
+  option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                       QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  const auto button = up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
+  return field->style()->subControlRect(QStyle::CC_SpinBox, &option, button, field).center();
+}
+
 inline QStringList ReportLines(const TFormCalc& form) {
-  return form.RichEdit->toPlainText().split(QLatin1Char('\n'));
+  return Find<QTextEdit>(form, QStringLiteral("RichEdit"))->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The three count groups, top to bottom.
+inline QList<CountGroupBox*> CountGroups(const TFormCalc& form) {
+  return {Find<CountGroupBox>(form, QStringLiteral("GroupBox_Front")),
+          Find<CountGroupBox>(form, QStringLiteral("GroupBox_Window")),
+          Find<CountGroupBox>(form, QStringLiteral("GroupBox_Door"))};
 }
 
 enum class GroupState { Collapsed, Itemised, Total };
 
 // Checks the heights and enabled controls of a count group against one of its three states.
-inline void VerifyGroupState(const TFormCalc::CountGroup& g, GroupState state) {
+inline void VerifyGroupState(const CountGroupBox* g, GroupState state) {
   const bool itemised = state == GroupState::Itemised;
-  QCOMPARE(g.group->height(),
-           state == GroupState::Collapsed ? TFormCalc::kCollapsedHeight : g.expandedHeight);
-  QCOMPARE(g.count->isEnabled(), state != GroupState::Total);
-  if (g.sizeList) QCOMPARE(g.sizeList->isEnabled(), itemised);
-  QCOMPARE(g.width->isEnabled(), itemised);
-  QCOMPARE(g.height->isEnabled(), itemised);
-  QCOMPARE(g.totalBox->isEnabled(), state != GroupState::Collapsed);
-  QCOMPARE(g.totalField->isEnabled(), state == GroupState::Total);
+  QCOMPARE(g->height(),
+           state == GroupState::Collapsed ? CountGroupBox::kCollapsedHeight : g->ExpandedHeight());
+  QCOMPARE(g->Count()->isEnabled(), state != GroupState::Total);
+  if (g->SizeList()) QCOMPARE(g->SizeList()->isEnabled(), itemised);
+  QCOMPARE(g->WidthEdit()->isEnabled(), itemised);
+  QCOMPARE(g->HeightEdit()->isEnabled(), itemised);
+  QCOMPARE(g->TotalBox()->isEnabled(), state != GroupState::Collapsed);
+  QCOMPARE(g->TotalField()->isEnabled(), state == GroupState::Total);
   // A collapsed group never hides a ticked box.
-  if (state == GroupState::Collapsed) QVERIFY(!g.totalBox->isChecked());
+  if (state == GroupState::Collapsed) QVERIFY(!g->TotalBox()->isChecked());
 }
 
 }  // namespace blockcalc::testing

@@ -1,0 +1,143 @@
+#include "ui/count_group_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "engine/numbers.h"
+#include "ui/count_field.h"
+#include "ui/group_rows.h"
+
+namespace blockcalc {
+
+namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QStringList ListItems(std::span<const PresetSize> sizes) {
+  QStringList items;
+  for (const std::string_view item : SizeListItems(sizes)) items.append(Text(item));
+  return items;
+}
+
+}  // namespace
+
+CountGroupBox::CountGroupBox(const CountGroupDescription& description, QWidget* parent)
+    : QGroupBox(Text(description.caption), parent), description_(description) {
+  using Form = CountGroupDescription::SizeListForm;
+  const CountGroupDescription& d = description;
+  setObjectName(QString::fromLatin1(d.name));
+  setFixedHeight(d.expandedHeight);
+
+  const QString metres = QStringLiteral("м");
+  int row = 0;
+  count_ = rows::AddRow<CountField>(this, d.count.name, Text(d.count.caption), QStringLiteral("шт"),
+                                    rows::Top(row++));
+  if (d.sizeListForm == Form::Wide) {
+    sizeList_ = rows::AddWideList(this, d.sizeList.name, ListItems(d.sizes), rows::Top(row++));
+  } else if (d.sizeListForm == Form::Narrow) {
+    sizeList_ = rows::AddList(this, d.sizeList.name, QStringLiteral("Размеры"), {},
+                              ListItems(d.sizes), 0, rows::Top(row++));
+  }
+  const int widthRow = row++;
+  const int heightRow = row++;
+  // Created in the order the keyboard visits them, which is also the default focus chain.
+  if (d.heightBeforeWidth) {
+    height_ = rows::AddEdit(this, d.height.name, Text(d.height.caption), metres,
+                            QStringLiteral("0"), rows::Top(heightRow));
+    width_ = rows::AddEdit(this, d.width.name, Text(d.width.caption), metres, QStringLiteral("0"),
+                           rows::Top(widthRow));
+  } else {
+    width_ = rows::AddEdit(this, d.width.name, Text(d.width.caption), metres, QStringLiteral("0"),
+                           rows::Top(widthRow));
+    height_ = rows::AddEdit(this, d.height.name, Text(d.height.caption), metres,
+                            QStringLiteral("0"), rows::Top(heightRow));
+  }
+  totalBox_ = rows::AddTotalBox(this, d.totalBox.name, rows::Top(row));
+  if (d.totalBox.hint) totalBox_->setToolTip(Text(d.totalBox.hint));
+  totalField_ = rows::AddEdit(this, d.totalField, {}, QStringLiteral("м2"), QStringLiteral("0"),
+                              rows::Top(row));
+
+  connect(totalBox_, &QCheckBox::toggled, this, &CountGroupBox::ApplyBoxRule);
+  connect(count_, &CountField::changed, this, &CountGroupBox::ApplyCountRule);
+  if (sizeList_) connect(sizeList_, &QComboBox::activated, this, &CountGroupBox::ApplySizeRule);
+}
+
+// The rules must not run on a half-destroyed group: its inputs live a little longer than
+// this class's part of it, and may still change (a count field losing the focus).
+CountGroupBox::~CountGroupBox() {
+  for (QObject* input : children()) input->disconnect(this);
+}
+
+void CountGroupBox::ApplyBoxRule() {
+  const bool total = totalBox_->isChecked();
+  totalField_->setEnabled(total);
+  count_->setEnabled(!total);
+  if (sizeList_) sizeList_->setEnabled(!total);
+  height_->setEnabled(!total);
+  width_->setEnabled(!total);
+}
+
+void CountGroupBox::ApplyCountRule() {
+  count_->resetIfNotWholeNumber();
+  const bool expanded = count_->value() != 0;
+  setFixedHeight(expanded ? description_.expandedHeight : kCollapsedHeight);
+  if (sizeList_) sizeList_->setEnabled(expanded);
+  height_->setEnabled(expanded);
+  width_->setEnabled(expanded);
+  totalBox_->setEnabled(expanded);
+  emit heightChanged();
+}
+
+void CountGroupBox::ApplySizeRule() {
+  if (!sizeList_) return;
+  const auto size = SizeForListItem(description_.sizes, sizeList_->currentIndex());
+  if (!size) return;
+  width_->setText(Text(size->Width));
+  height_->setText(Text(size->Height));
+}
+
+void CountGroupBox::AssignHints(int shownMs) {
+  const auto hint = [shownMs](QWidget* input, const char* text) {
+    if (!input || !text) return;
+    input->setToolTip(Text(text));
+    input->setToolTipDuration(shownMs);
+  };
+  hint(count_, description_.count.hint);
+  hint(sizeList_, description_.sizeList.hint);
+  hint(width_, description_.width.hint);
+  hint(height_, description_.height.hint);
+  totalBox_->setToolTipDuration(shownMs);
+}
+
+void CountGroupBox::ResetCountIfNotWholeNumber() {
+  count_->resetIfNotWholeNumber();
+}
+
+CountGroupBox::Reading CountGroupBox::Read() const {
+  const auto decimal = [](const QLineEdit* edit) {
+    return ParseDecimal(edit->text().toStdString());
+  };
+  return {count_->value(), decimal(width_), decimal(height_), decimal(totalField_),
+          totalBox_->isChecked()};
+}
+
+QList<QWidget*> CountGroupBox::TabOrder() const {
+  QList<QWidget*> order{count_};
+  if (sizeList_) order.append(sizeList_);
+  if (description_.heightBeforeWidth) {
+    order.append({height_, width_});
+  } else {
+    order.append({width_, height_});
+  }
+  order.append({totalBox_, totalField_});
+  return order;
+}
+
+}  // namespace blockcalc

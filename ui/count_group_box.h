@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QList>
+
+#include <span>
+
+#include "catalogue/preset_sizes.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace blockcalc {
+
+class CountField;
+
+// What sets one count group apart from the others. Texts are UTF-8; a null hint means none.
+struct CountGroupDescription {
+  struct Input {
+    const char* name;
+    const char* caption;
+    const char* hint;
+  };
+  enum class SizeListForm { None, Wide, Narrow };
+
+  const char* name;
+  const char* caption;
+  int expandedHeight;
+  Input count;
+  SizeListForm sizeListForm;
+  Input sizeList;  // "Размеры" is its caption in either form
+  std::span<const PresetSize> sizes;
+  Input width;
+  Input height;
+  // The keyboard visits the height field before the width field, which is shown above it.
+  bool heightBeforeWidth;
+  Input totalBox;  // its caption is always "Ввести общую площадь"
+  const char* totalField;
+};
+
+// A group of openings or gables: how many, the size of one (typed, or picked from a size
+// list), or instead a total area. It collapses to its count row while the count is 0, and
+// keeps its inputs consistent by three rules. The rules keep no state: each reads the
+// controls as they are when it runs.
+class CountGroupBox : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  static constexpr int kCollapsedHeight = 42;
+
+  explicit CountGroupBox(const CountGroupDescription& description, QWidget* parent = nullptr);
+  ~CountGroupBox() override;
+
+  // A ticked box enables the total field and disables what the total replaces.
+  void ApplyBoxRule();
+  // A count of 0 collapses the group to its count row and disables what is cut off; any
+  // other count, a negative one included, expands it. Reading the count resets a text that
+  // is no whole number to "0", which runs this rule once more from inside.
+  void ApplyCountRule();
+  // A picked size writes its width and height; "Свои размеры" writes nothing.
+  void ApplySizeRule();
+
+  // The hints that come when the window is created (the box's comes with the group).
+  void AssignHints(int shownMs);
+
+  // A count that is no whole number becomes "0", as reading it for a calculation does.
+  void ResetCountIfNotWholeNumber();
+
+  // What a calculation reads from the group, whether the inputs are enabled or not.
+  struct Reading {
+    int count;
+    double width;
+    double height;
+    double totalArea;
+    bool useTotalArea;
+  };
+  Reading Read() const;
+
+  int ExpandedHeight() const { return description_.expandedHeight; }
+  // The group's inputs in the order the keyboard visits them.
+  QList<QWidget*> TabOrder() const;
+
+  CountField* Count() const { return count_; }
+  QComboBox* SizeList() const { return sizeList_; }  // null for gables
+  QLineEdit* WidthEdit() const { return width_; }
+  QLineEdit* HeightEdit() const { return height_; }
+  QCheckBox* TotalBox() const { return totalBox_; }
+  QLineEdit* TotalField() const { return totalField_; }
+
+ signals:
+  // The group collapsed or expanded: whatever stacks it must move what lies below.
+  void heightChanged();
+
+ private:
+  const CountGroupDescription& description_;
+  CountField* count_ = nullptr;
+  QComboBox* sizeList_ = nullptr;
+  QLineEdit* width_ = nullptr;
+  QLineEdit* height_ = nullptr;
+  QCheckBox* totalBox_ = nullptr;
+  QLineEdit* totalField_ = nullptr;
+};
+
+}  // namespace blockcalc

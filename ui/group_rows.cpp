@@ -1,0 +1,61 @@
+#include "ui/group_rows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace blockcalc::rows {
+
+namespace {
+
+QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, int width) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(x, y, width, kHeight);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
+}
+
+}  // namespace
+
+void Place(QWidget* control, const char* name, int x, int y, int width) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(x, y, width, kHeight);
+}
+
+void AddRowLabels(QWidget* input, const QString& caption, const QString& unit, int y) {
+  QWidget* group = input->parentWidget();
+  if (!caption.isEmpty()) AddLabel(group, caption, kCaptionX, y, kCaptionWidth);
+  if (!unit.isEmpty()) AddLabel(group, unit, kUnitX, y, kUnitWidth);
+}
+
+QLineEdit* AddEdit(QWidget* group, const char* name, const QString& caption, const QString& unit,
+                   const QString& initial, int y) {
+  auto* edit = AddRow<QLineEdit>(group, name, caption, unit, y);
+  edit->setText(initial);
+  return edit;
+}
+
+QComboBox* AddList(QWidget* group, const char* name, const QString& caption, const QString& unit,
+                   const QStringList& items, int selected, int y) {
+  auto* list = AddRow<QComboBox>(group, name, caption, unit, y);
+  list->addItems(items);
+  list->setCurrentIndex(selected);
+  return list;
+}
+
+QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y) {
+  AddLabel(group, QStringLiteral("Размеры"), kCaptionX, y, kWideListX - kCaptionX);
+  auto* list = new QComboBox(group);
+  list->addItems(items);
+  Place(list, name, kWideListX, y, kWideListWidth);
+  return list;
+}
+
+QCheckBox* AddTotalBox(QWidget* group, const char* name, int y) {
+  auto* box = new QCheckBox(QStringLiteral("Ввести общую площадь"), group);
+  Place(box, name, kCaptionX, y, 176);
+  return box;
+}
+
+}  // namespace blockcalc::rows

@@ -1,0 +1,61 @@
+#pragma once
+
+// The rows of the window's groups: a caption at the left, the input in the middle and its
+// unit at the right, at fixed places of a 96 dpi design. Qt scales them on denser screens.
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace blockcalc::rows {
+
+inline constexpr int kCaptionX = 18;
+inline constexpr int kCaptionWidth = 180;
+inline constexpr int kInputX = 200;
+inline constexpr int kInputWidth = 102;
+inline constexpr int kUnitX = 308;
+inline constexpr int kUnitWidth = 48;
+inline constexpr int kWideListX = 80;
+inline constexpr int kWideListWidth = 222;
+inline constexpr int kHeight = 21;
+inline constexpr int kListStep = 25;
+
+// The top of row `index` of a group.
+constexpr int Top(int index) {
+  return 16 + index * 27;
+}
+
+// Gives a control its name and place on a row.
+void Place(QWidget* control, const char* name, int x, int y, int width);
+
+// The caption and unit labels of a row whose input is `input`; either text may be empty.
+void AddRowLabels(QWidget* input, const QString& caption, const QString& unit, int y);
+
+// A caption, an input and its unit on one row. The input is made a child of the group at
+// once: reparenting a built control would style it a second time.
+template <typename Control>
+Control* AddRow(QWidget* group, const char* name, const QString& caption, const QString& unit,
+                int y) {
+  auto* input = new Control(group);
+  Place(input, name, kInputX, y, kInputWidth);
+  AddRowLabels(input, caption, unit, y);
+  return input;
+}
+
+QLineEdit* AddEdit(QWidget* group, const char* name, const QString& caption, const QString& unit,
+                   const QString& initial, int y);
+
+// A list of items to pick from, which cannot be typed into.
+QComboBox* AddList(QWidget* group, const char* name, const QString& caption, const QString& unit,
+                   const QStringList& items, int selected, int y);
+
+// A list in the wide form: "Размеры" at the left and the list from x 80.
+QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y);
+
+// The box that switches a group to a typed total area; its field is on the same row.
+QCheckBox* AddTotalBox(QWidget* group, const char* name, int y);
+
+}  // namespace blockcalc::rows
