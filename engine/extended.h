@@ -1,9 +1,9 @@
 #pragma once
 
-// Checked 80-bit arithmetic. The original program ran on an x87 with the invalid-operation,
-// zero-divide and overflow exceptions unmasked; here the same stops come from explicit tests,
-// because GCC neither honours FENV_ACCESS nor keeps x87 operations on their side of
-// fetestexcept at -O2.
+// Checked 80-bit arithmetic. An estimate stops at the first invalid operation, division by
+// zero or overflow, as an x87 with those exceptions unmasked would trap. The stops come from
+// explicit tests, because GCC neither honours FENV_ACCESS nor keeps x87 operations on their
+// side of fetestexcept at -O2.
 
 #include <cmath>
 #include <limits>

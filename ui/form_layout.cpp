@@ -1,4 +1,4 @@
-// The window's controls and their places, at 96 dpi as the window was designed.
+// The window's controls and their places, in pixels at 96 dpi; Qt scales them on denser screens.
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The version text of the running test program itself, as its build gives it
-// (BLOCKCALC_EXPECTED_VERSION_TEXT): from the stand-in outside Windows, from the executable's
-// version resource, or its absence, on Windows.
+// (BLOCKCALC_EXPECTED_VERSION_TEXT): the build's version outside Windows, and on Windows the
+// executable's version resource, or nothing where it has none.
 
 #include <gtest/gtest.h>
 
