@@ -169,6 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
                      in.TotalDoorArea = 0;
                    },
                    Join({kStartHead, {"Общая площадь дверей: 0 м2", ""}, kStartTail})},
+        // One door is enough for the total to replace its size.
+        ReportCase{"OneDoorByTotal",
+                   [](EstimateInput& in) {
+                     in.DoorCount = 1;
+                     in.DoorWidth = 0.9;
+                     in.DoorHeight = 2;
+                     in.UseTotalDoorArea = true;
+                     in.TotalDoorArea = 4.2;
+                   },
+                   Join({kStartHead,
+                         {"Общая площадь дверей: 4.2 м2", ""},
+                         // 85.8 / 0.189 = 453.97 blocks
+                         TailFor({"85.8", "454", "3041.8", "8.172", "0.409", "776.34", "3818.14",
+                                  "0.127"})})},
         ReportCase{"TotalWallArea",
                    [](EstimateInput& in) {
                      in.UseTotalWallArea = true;
