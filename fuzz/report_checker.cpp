@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/number_oracles.h"
+#include "tests/support/start_report.h"
 #include "tests/support/start_values.h"
 
 namespace blockcalc::fuzz {
@@ -370,35 +371,8 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
 
 void SelfCheckReportChecker() {
   const EstimateInput start = fixtures::StartValues();
-  const CalculationReport good{true,
-                               {"Периметр ограждающих конструкций: 30 м",
-                                "Площадь стен: 90 м2",
-                                "",
-                                "Общая площадь стен: 90 м2",
-                                "",
-                                "Размер блока: 0.6х0.1х0.3 м",
-                                "Толщина стен: 0.5 бл.",
-                                "Толщина раствора в кладке: 0.01 м",
-                                "",
-                                "Общее количество блоков: 476 шт",
-                                "Общий вес блоков: 3189.2 кг",
-                                "Общий объем блоков: 8.568 м3",
-                                "Количество блоков в 1 м3: 56 шт",
-                                "Вес 1 м3 блоков: 375.2 кг",
-                                "Общая цена блоков: 0 р",
-                                "",
-                                "Общее количество раствора: 0.428 м3",
-                                "Общий вес раствора: 813.96 кг",
-                                "",
-                                "Общий вес: 4003.16 кг",
-                                "",
-                                "Толщина стены: 100 мм",
-                                "Количество рядов с учетом швов: 10 шт",
-                                "Количество кладочной сетки: 48.39 м",
-                                "Оптимальная высота стен: 3000 мм",
-                                "Нагрузка на фундамент от стен: 0.133 кг/см2",
-                                ""},
-                               std::nullopt};
+  const CalculationReport good{
+      true, {fixtures::kStartReport.begin(), fixtures::kStartReport.end()}, std::nullopt};
   const int wall = 0;
   const int mortar = 3;
   bool ok = CheckReport(start, wall, mortar, good).empty();
