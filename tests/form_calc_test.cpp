@@ -649,9 +649,9 @@ class FormCalcTest : public QObject {
     QTest::mouseClick(form_->LabelSite, Qt::LeftButton, {}, inside);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    const QString expected =
-        QString::fromUtf8(kSiteAddress) +
-        "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=1.0.0.1";
+    const QString expected = QString::fromUtf8(kSiteAddress) +
+                             "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=" +
+                             BLOCKCALC_PROJECT_VERSION;
     QCOMPARE(opened_, (QStringList{expected, expected}));  // every click makes its own request
   }
 
