@@ -16,6 +16,7 @@
 #include "report/report_lines.h"
 #include "tests/support/number_oracles.h"
 #include "tests/support/report_checker.h"
+#include "tests/support/rounding_examples.h"
 #include "tests/support/start_report.h"
 #include "tests/support/start_values.h"
 
@@ -195,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
             false}),
     [](const auto& info) { return info.param.name; });
 
-// The checker's rounding against values worked out by hand: the rule's own examples, both
-// limits, and what faults.
+// The checker's rounding against values worked out by hand: the examples the engine's
+// rounding is held to, both limits, and what faults.
 struct RoundingCase {
   std::string name;
   double value;
@@ -220,34 +221,32 @@ TEST_P(CheckerRoundingTest, RoundsHalfAwayFromZero) {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CheckerRoundingTest,
-    testing::Values(
-        RoundingCase{"HalfUp", 2.5, 0, "3"}, RoundingCase{"NegativeHalfDown", -2.5, 0, "-3"},
-        RoundingCase{"EighthAtHundredths", 0.125, -2, "0.13"},
-        RoundingCase{"NegativeEighth", -0.125, -2, "-0.13"},
-        RoundingCase{"ThreeEighths", 0.375, -2, "0.38"},
-        RoundingCase{"DoubleAboveAHalf", 2.345, -2, "2.35"},
-        RoundingCase{"DoubleBelowAHalf", 1.005, -2, "1"},
-        RoundingCase{"BelowHalfAThousandth", 0.0004, -3, "0"},
-        RoundingCase{"HalfAThousandth", 0.0005, -3, "0.001"},
-        RoundingCase{"Units", 476.19, 0, "476"}, RoundingCase{"NegativeUnits", -52.91, 0, "-53"},
-        RoundingCase{"Hundredths", 1234.5678, -2, "1234.57"},
-        RoundingCase{"NegativeZero", -0.0, -2, "0"},
-        RoundingCase{"NegativeToZero", -0.001, -2, "0"},
-        RoundingCase{"SmallestDouble", 4.9e-324, -3, "0"},
-        // The largest doubles that round, and the next ones: scaled, 2^63 and beyond fault.
-        RoundingCase{"LargestUnits", 9223372036854774784.0, 0, "9.22337203685477E18"},
-        RoundingCase{"TwoToThe63", 9223372036854775808.0, 0, std::nullopt},
-        RoundingCase{"LargestHundredths", 92233720368547744.0, -2, "9.22337203685477E16"},
-        RoundingCase{"BeyondHundredths", 92233720368547760.0, -2, std::nullopt},
-        RoundingCase{"LargestThousandths", 9223372036854774.0, -3, "9.22337203685477E15"},
-        RoundingCase{"BeyondThousandths", 9223372036854776.0, -3, std::nullopt},
-        RoundingCase{"NegativeBeyond", -1e17, -2, std::nullopt},
-        RoundingCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0, std::nullopt},
-        RoundingCase{"Infinity", kInf, -2, std::nullopt},
-        RoundingCase{"NegativeInfinity", -kInf, -3, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+std::vector<RoundingCase> RoundingCases() {
+  std::vector<RoundingCase> cases;
+  for (const auto& e : fixtures::kRoundingExamples) {
+    cases.push_back({e.name, e.value, e.digit, e.shown});
+  }
+  const std::vector<RoundingCase> more = {
+      {"NegativeToZero", -0.001, -2, "0"},
+      {"SmallestDouble", 4.9e-324, -3, "0"},
+      // The largest doubles that round, and the next ones: scaled, 2^63 and beyond fault.
+      {"LargestUnits", 9223372036854774784.0, 0, "9.22337203685477E18"},
+      {"TwoToThe63", 9223372036854775808.0, 0, std::nullopt},
+      {"LargestHundredths", 92233720368547744.0, -2, "9.22337203685477E16"},
+      {"BeyondHundredths", 92233720368547760.0, -2, std::nullopt},
+      {"LargestThousandths", 9223372036854774.0, -3, "9.22337203685477E15"},
+      {"BeyondThousandths", 9223372036854776.0, -3, std::nullopt},
+      {"NegativeBeyond", -1e17, -2, std::nullopt},
+      {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0, std::nullopt},
+      {"Infinity", kInf, -2, std::nullopt},
+      {"NegativeInfinity", -kInf, -3, std::nullopt},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerRoundingTest, testing::ValuesIn(RoundingCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // The engine's rounding, or nothing where it faults.
 std::optional<long double> EngineRounding(double value, int digit) {
