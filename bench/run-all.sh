@@ -16,22 +16,30 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 
 # Launches $1 and prints "microseconds-to-mapped peak-resident-kB" once a visible window
 # titled $2 exists; the peak is read from the kernel before the process is stopped.
+# Hammered by the polling, Xvfb now and then refuses a new client, which then cannot start at
+# all: that launch is not measured but made again, three times at most, so that a program
+# which cannot start fails the run instead of being launched for ever.
 launch() {
-  local start end pid peak
-  start=$(date +%s%N)
-  "$1" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do
-    # Hammered by the polling, Xvfb now and then refuses a new client, which then cannot
-    # start at all: that launch is not measured but made again.
-    if ! kill -0 "$pid" 2>/dev/null || (($(date +%s%N) - start > 10000000000)); then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-      launch "$@"
-      return
-    fi
-    sleep 0.002
+  local attempt start end pid peak
+  for attempt in 1 2 3; do
+    start=$(date +%s%N)
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do
+      if ! kill -0 "$pid" 2>/dev/null || (($(date +%s%N) - start > 10000000000)); then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        pid=
+        break
+      fi
+      sleep 0.002
+    done
+    [ -z "$pid" ] || break
   done
+  if [ -z "$pid" ]; then
+    echo "$1 showed no window titled \"$2\" in $attempt launches" >&2
+    return 1
+  fi
   end=$(date +%s%N)
   sleep 0.3  # let the first paint finish before reading the peak
   peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")

@@ -11,11 +11,15 @@
 #include <string_view>
 
 #include "engine/numbers.h"
-#include "fuzz/report_checker.h"
 #include "report/report_lines.h"
+#include "tests/support/report_checker.h"
 
 namespace blockcalc::fuzz {
 namespace {
+
+using checker::CheckReport;
+using checker::kMortarItems;
+using checker::kWallThicknessItems;
 
 // Texts worth trying in any field: the window's defaults, both decimal points, the words,
 // values at the edges of the double range and of RoundToDigit, and texts without a number.
@@ -203,11 +207,6 @@ FuzzedEstimate ReadEstimate(ByteReader& r) {
 
 }  // namespace
 }  // namespace blockcalc::fuzz
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  blockcalc::fuzz::SelfCheckReportChecker();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace blockcalc;

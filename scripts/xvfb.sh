@@ -1,14 +1,22 @@
-# Sourced by the scripts that run the real window: starts a private Xvfb on a free display,
-# exports DISPLAY, waits until it answers, and leaves its pid in $xvfb for the caller's trap.
+# shellcheck shell=bash
+# Sourced by the scripts that run the real window: starts a private Xvfb, exports DISPLAY and
+# leaves its pid in $xvfb for the caller's trap.
+#
+# Xvfb picks a free display itself and writes its number to -displayfd once it accepts
+# clients, so there is neither a race with another server for a display nor a wait that polls.
 start_xvfb() {
-  local number
-  for number in $(seq 90 389); do
-    [ -e "/tmp/.X$number-lock" ] || break
-  done
-  Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  local dir number=
+  dir=$(mktemp -d)
+  mkfifo "$dir/display"
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
   xvfb=$!
+  # EOF (Xvfb died before it was ready) or the timeout leaves the number empty.
+  read -r -t 10 number <"$dir/display" || true
+  rm -rf "$dir"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    kill "$xvfb" 2>/dev/null || true
+    return 1
+  fi
   export DISPLAY=:$number
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb did not start on $DISPLAY" >&2
-  return 1
 }

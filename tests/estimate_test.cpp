@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -149,6 +150,34 @@ INSTANTIATE_TEST_SUITE_P(
                        in.TotalGableArea = 20;
                      },
                      {{&R::GableArea, "17.5"}, {&R::GablesArea, "20"}}},
+        // A count of 1 is enough for a ticked box's total to replace count times size.
+        EstimateCase{"OneGableByTotal",
+                     [](EstimateInput& in) {
+                       in.GableCount = 1;
+                       in.GableWidth = 8;
+                       in.GableHeight = 3;
+                       in.UseTotalGableArea = true;
+                       in.TotalGableArea = 10;
+                     },
+                     {{&R::GableArea, "12"}, {&R::GablesArea, "10"}, {&R::NetWallArea, "100"}}},
+        EstimateCase{"OneWindowByTotal",
+                     [](EstimateInput& in) {
+                       in.WindowCount = 1;
+                       in.WindowWidth = 1.15;
+                       in.WindowHeight = 1.90;
+                       in.UseTotalWindowArea = true;
+                       in.TotalWindowArea = 3;
+                     },
+                     {{&R::WindowArea, "2.185"}, {&R::WindowsArea, "3"}, {&R::NetWallArea, "87"}}},
+        EstimateCase{"OneDoorByTotal",
+                     [](EstimateInput& in) {
+                       in.DoorCount = 1;
+                       in.DoorWidth = 0.9;
+                       in.DoorHeight = 2;
+                       in.UseTotalDoorArea = true;
+                       in.TotalDoorArea = 4.2;
+                     },
+                     {{&R::DoorArea, "1.8"}, {&R::DoorsArea, "4.2"}, {&R::NetWallArea, "85.8"}}},
         EstimateCase{"TickedBoxIgnoredWithoutCount",
                      [](EstimateInput& in) {
                        in.UseTotalGableArea = true;
@@ -201,6 +230,51 @@ INSTANTIATE_TEST_SUITE_P(
                        in.UseTotalWallArea = true;
                      },
                      {{&R::FoundationLoad, "0"}}}),
+    [](const auto& info) { return info.param.name; });
+
+// Millimetres become metres through the double nearest to 0.001, which lies above 1/1000.
+// For some sizes the product then rounds to the double just above the one nearest to the
+// exact metres, where an extended 0.001 (just below 1/1000) would give the nearest, and later
+// figures can differ in their last digit. Other sizes come out as the nearest double either way.
+struct MetresCase {
+  std::string name;
+  double EstimateInput::*millimetres;
+  Field metres;
+  double typed;
+  double expected;
+};
+
+void PrintTo(const MetresCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MillimetresToMetresTest : public testing::TestWithParam<MetresCase> {};
+
+TEST_P(MillimetresToMetresTest, StoresTheProductWithTheDoubleFactor) {
+  EstimateInput in = StartValues();
+  in.*GetParam().millimetres = GetParam().typed;
+  const EstimateOutcome out = ComputeEstimate(in);
+  ASSERT_FALSE(out.fault.has_value()) << out.fault->what();
+  EXPECT_EQ(out.result.*GetParam().metres, GetParam().expected);
+}
+
+double Above(double x) {
+  return std::nextafter(x, 1.0);
+}
+
+using I = EstimateInput;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MillimetresToMetresTest,
+    testing::Values(MetresCase{"Length9", &I::BlockLengthMm, &R::BlockLength, 9, Above(0.009)},
+                    MetresCase{"Width13", &I::BlockWidthMm, &R::BlockWidth, 13, Above(0.013)},
+                    MetresCase{"Height18", &I::BlockHeightMm, &R::BlockHeight, 18, Above(0.018)},
+                    MetresCase{"Length26", &I::BlockLengthMm, &R::BlockLength, 26, Above(0.026)},
+                    MetresCase{"Width36", &I::BlockWidthMm, &R::BlockWidth, 36, Above(0.036)},
+                    MetresCase{"Joint9", &I::MortarThicknessMm, &R::MortarThickness, 9,
+                               Above(0.009)},
+                    MetresCase{"Length600", &I::BlockLengthMm, &R::BlockLength, 600, 0.6},
+                    MetresCase{"Joint10", &I::MortarThicknessMm, &R::MortarThickness, 10, 0.01}),
     [](const auto& info) { return info.param.name; });
 
 struct FaultCase {

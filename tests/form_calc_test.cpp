@@ -21,6 +21,7 @@
 
 #include "engine/numbers.h"
 #include "tests/support/form_driver.h"
+#include "tests/support/start_report.h"
 #include "ui/count_field.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
@@ -40,35 +41,13 @@ struct CapturedError {
   QString text;
 };
 
-const QStringList kStartReport = {
-    QStringLiteral("Периметр ограждающих конструкций: 30 м"),
-    QStringLiteral("Площадь стен: 90 м2"),
-    QString(),
-    QStringLiteral("Общая площадь стен: 90 м2"),
-    QString(),
-    QStringLiteral("Размер блока: 0.6х0.1х0.3 м"),
-    QStringLiteral("Толщина стен: 0.5 бл."),
-    QStringLiteral("Толщина раствора в кладке: 0.01 м"),
-    QString(),
-    QStringLiteral("Общее количество блоков: 476 шт"),
-    QStringLiteral("Общий вес блоков: 3189.2 кг"),
-    QStringLiteral("Общий объем блоков: 8.568 м3"),
-    QStringLiteral("Количество блоков в 1 м3: 56 шт"),
-    QStringLiteral("Вес 1 м3 блоков: 375.2 кг"),
-    QStringLiteral("Общая цена блоков: 0 р"),
-    QString(),
-    QStringLiteral("Общее количество раствора: 0.428 м3"),
-    QStringLiteral("Общий вес раствора: 813.96 кг"),
-    QString(),
-    QStringLiteral("Общий вес: 4003.16 кг"),
-    QString(),
-    QStringLiteral("Толщина стены: 100 мм"),
-    QStringLiteral("Количество рядов с учетом швов: 10 шт"),
-    QStringLiteral("Количество кладочной сетки: 48.39 м"),
-    QStringLiteral("Оптимальная высота стен: 3000 мм"),
-    QStringLiteral("Нагрузка на фундамент от стен: 0.133 кг/см2"),
-    QString(),
-};
+const QStringList kStartReport = [] {
+  QStringList lines;
+  for (const std::string_view line : fixtures::kStartReport) {
+    lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  }
+  return lines;
+}();
 
 // What a control shows: an edit's or count field's text, a list's selected item, a box's
 // ticked state.
@@ -674,9 +653,9 @@ class FormCalcTest : public QObject {
     QTest::mouseClick(C<QLabel>("LabelSite"), Qt::LeftButton, {}, inside);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    const QString expected =
-        QString::fromUtf8(kSiteAddress) +
-        "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=1.0.0.1";
+    const QString expected = QString::fromUtf8(kSiteAddress) +
+                             "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=" +
+                             BLOCKCALC_PROJECT_VERSION;
     QCOMPARE(opened_, (QStringList{expected, expected}));  // every click makes its own request
   }
 

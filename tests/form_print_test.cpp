@@ -1,7 +1,6 @@
 // "Печать" pressed in the real window, with a print spooler of the test's own as the default
 // printer: one job named "Расчет" holding the report as the box shows it.
 
-#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -9,6 +8,7 @@
 #include <QTextEdit>
 
 #include "tests/support/private_cups.h"
+#include "tests/support/private_cups_main.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 
@@ -69,15 +69,15 @@ class FormPrintTest : public QObject {
     TFormCalc form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* box = form.findChild<QTextEdit*>(QStringLiteral("RichEdit"));
-    QVERIFY(box);
-    if (calculate) {
-      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonCalc")), Qt::LeftButton);
-    }
+    auto* const box = form.findChild<QTextEdit*>(QStringLiteral("RichEdit"));
+    auto* const calc = form.findChild<QPushButton*>(QStringLiteral("ButtonCalc"));
+    auto* const print = form.findChild<QPushButton*>(QStringLiteral("ButtonPrint"));
+    QVERIFY(box && calc && print);
+    if (calculate) QTest::mouseClick(calc, Qt::LeftButton);
     const QString report = box->toPlainText();
 
     const int last = cups_.LastJobId();
-    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonPrint")), Qt::LeftButton);
+    QTest::mouseClick(print, Qt::LeftButton);
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('|'))));
     const int id = cups_.LastJobId();
     QCOMPARE(id, last + 1);
@@ -100,11 +100,7 @@ class FormPrintTest : public QObject {
 }  // namespace blockcalc
 
 int main(int argc, char** argv) {
-  // The spooler's address must be in place before Qt's print support first talks to CUPS.
-  blockcalc::testing::PrivateCups cups;
-  QApplication app(argc, argv);
-  blockcalc::FormPrintTest test(cups);
-  return QTest::qExec(&test, argc, argv);
+  return blockcalc::testing::RunWithPrivateCups<blockcalc::FormPrintTest>(argc, argv);
 }
 
 #include "form_print_test.moc"

@@ -6,19 +6,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "engine/numbers.h"
 #include "report/report_lines.h"
 #include "tests/support/form_driver.h"
+#include "tests/support/report_checker.h"
 #include "ui/error_box.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,17 +54,101 @@ const QStringList kTexts = {
     ".",      "e5",    "0x1A", "3.6 кг", "100",     "0,85",       "1e17", "-0",
     "4",      "600",   "250",  "65",     "1e308",   "-5e-324",    "9999", "99999999999999999999"};
 
+// A control of the window by its name; the walk cannot go on without it.
+template <typename T>
+T* Child(const QWidget& form, const char* name) {
+  T* child = form.findChild<T*>(QLatin1String(name));
+  if (!child) qFatal("the window has no %s named %s", T::staticMetaObject.className(), name);
+  return child;
+}
+
+// What the fields hold, read here by the rules of reading rather than by the window's own
+// code: decimal texts through ParseDecimal, a count field's text as a whole number (0 when it
+// is none), the lists' selected texts, and the mesh list's index.
+struct Reading {
+  EstimateInput in;
+  int wallItem = 0;
+  int mortarItem = 0;
+};
+
+Reading ReadFields(const QWidget& form) {
+  const auto decimal = [&](const char* name) {
+    return ParseDecimal(Child<QLineEdit>(form, name)->text().toStdString());
+  };
+  const auto count = [&](const char* name) {
+    return ParseWholeNumber(Child<CountField>(form, name)->text().toStdString()).value_or(0);
+  };
+  const auto ticked = [&](const char* name) { return Child<QCheckBox>(form, name)->isChecked(); };
+  const auto list = [&](const char* name) { return Child<QComboBox>(form, name); };
+  Reading r;
+  EstimateInput& in = r.in;
+  in.BuildingLength = decimal("Edit_b");
+  in.BuildingWidth = decimal("Edit_a");
+  in.CornerHeight = decimal("Edit_h");
+  in.TotalWallArea = decimal("Edit_S");
+  in.UseTotalWallArea = ticked("CheckBox_S");
+  in.GableCount = count("CSpinEdit_FrontCount");
+  in.GableWidth = decimal("Edit_FrontWidth");
+  in.GableHeight = decimal("Edit_FrontLong");
+  in.TotalGableArea = decimal("Edit_FrontS");
+  in.UseTotalGableArea = ticked("CheckBox_FrontS");
+  in.WindowCount = count("CSpinEdit_WindowCount");
+  in.WindowHeight = decimal("Edit_WindowHeight");
+  in.WindowWidth = decimal("Edit_WindowWidth");
+  in.TotalWindowArea = decimal("Edit_WindowS");
+  in.UseTotalWindowArea = ticked("CheckBox_WindowS");
+  in.DoorCount = count("CSpinEdit_DoorCount");
+  in.DoorHeight = decimal("Edit_DoorHeight");
+  in.DoorWidth = decimal("Edit_DoorWidth");
+  in.TotalDoorArea = decimal("Edit_DoorS");
+  in.UseTotalDoorArea = ticked("CheckBox_DoorS");
+  r.wallItem = list("ComboBox_WallThickness")->currentIndex();
+  r.mortarItem = list("ComboBox_SolutionThickness")->currentIndex();
+  in.WallThicknessBlocks =
+      ParseDecimal(list("ComboBox_WallThickness")->currentText().toStdString());
+  in.MortarThicknessMm =
+      ParseDecimal(list("ComboBox_SolutionThickness")->currentText().toStdString());
+  in.BlockLengthMm = decimal("Edit_BrickLong");
+  in.BlockWidthMm = decimal("Edit_BrickWidth");
+  in.BlockHeightMm = decimal("Edit_BrickHeight");
+  in.BlockWeightKg = decimal("Edit_BrickWeight");
+  in.BlockPrice = decimal("Edit_BrickPrice");
+  in.MeshIntervalIndex = list("ComboBox_Masonrymesh")->currentIndex();
+  return r;
+}
+
+// The fault whose message the error box showed, with the box's full stop.
+std::optional<FloatFault> ShownFault(const QStringList& errors) {
+  for (const auto kind : {FloatFaultKind::InvalidOperation, FloatFaultKind::DivisionByZero,
+                          FloatFaultKind::Overflow}) {
+    const FloatFault fault(kind);
+    if (errors == QStringList{QString::fromUtf8(fault.what()) + "."}) return fault;
+  }
+  return std::nullopt;
+}
+
 class Walker {
  public:
-  Walker(TFormCalc& form, std::uint64_t seed) : form_(form), rng_(seed) {
+  Walker(TFormCalc& form, std::uint64_t seed)
+      : form_(form),
+        rng_(seed),
+        buttonCalc_(Child<QPushButton>(form, "ButtonCalc")),
+        buttonPrint_(Child<QPushButton>(form, "ButtonPrint")),
+        totalWallArea_(Child<QCheckBox>(form, "CheckBox_S")),
+        totalWallAreaField_(Child<QLineEdit>(form, "Edit_S")),
+        buildingFields_{Child<QLineEdit>(form, "Edit_b"), Child<QLineEdit>(form, "Edit_a"),
+                        Child<QLineEdit>(form, "Edit_h")},
+        column_{Child<QWidget>(form, "GroupBox_Front"), Child<QWidget>(form, "GroupBox_Window"),
+                Child<QWidget>(form, "GroupBox_Door"), Child<QWidget>(form, "Panel1")},
+        buildingGroup_(Child<QWidget>(form, "GroupBox1")),
+        blockGroup_(Child<QWidget>(form, "GroupBox6")) {
     SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
     for (QLineEdit* e : form_.findChildren<QLineEdit*>()) {
       if (!qobject_cast<CountField*>(e->parentWidget())) edits_.append(e);
     }
-    groups_ = testing::CountGroups(form_);
     boxes_ = form_.findChildren<QCheckBox*>();
     lists_ = form_.findChildren<QComboBox*>();
-    for (CountGroupBox* g : groups_) counts_.append(g->Count());
+    counts_ = form_.findChildren<CountField*>();
   }
   ~Walker() { SetErrorBoxHandler({}); }
 
@@ -141,7 +229,7 @@ class Walker {
       default: {
         if (rng_() % 20) return {};
         const QStringList before = testing::ReportLines(form_);
-        QTest::mouseClick(Find<QPushButton>("ButtonPrint"), Qt::LeftButton);
+        QTest::mouseClick(buttonPrint_, Qt::LeftButton);
         if (errors_.size() != 1 ||
             errors_[0] != QStringLiteral("There is no default printer currently selected.") ||
             testing::ReportLines(form_) != before) {
@@ -153,22 +241,24 @@ class Walker {
     }
   }
 
-  // Presses "Расчитать" (or Enter in an input) and checks the box against the same
-  // calculation made directly: the whole report, or what a fault leaves of it.
+  // Presses "Расчитать" (or Enter in an input) and checks the box twice: against the engine's
+  // report for the fields as read here (the whole report, or what a fault leaves of it), and
+  // against the independent report checker, which works the envelope's figures out again.
   QString Calculate(bool byEnter) {
     QLineEdit* field = Any(edits_);
     if (byEnter && !field->isEnabled()) return {};
     // A click on the button takes the focus first, and a count field that loses it brings
     // its value into range before the calculation reads it; Enter leaves the focus alone.
-    if (!byEnter) Find<QPushButton>("ButtonCalc")->setFocus(Qt::MouseFocusReason);
-    const CalculationReport expected = RunCalculation(form_.ReadEstimateInput());
+    if (!byEnter) buttonCalc_->setFocus(Qt::MouseFocusReason);
+    const Reading reading = ReadFields(form_);
+    const CalculationReport expected = RunCalculation(reading.in);
     const QStringList before = testing::ReportLines(form_);
-    QWidget* target = Find<QPushButton>("ButtonCalc");
+    QWidget* target = buttonCalc_;
     if (byEnter) {
       target = field;
       QTest::keyClick(field, Qt::Key_Return);
     } else {
-      QTest::mouseClick(Find<QPushButton>("ButtonCalc"), Qt::LeftButton);
+      QTest::mouseClick(buttonCalc_, Qt::LeftButton);
     }
     QStringList lines;
     for (const std::string& line : expected.lines) lines.append(QString::fromStdString(line));
@@ -182,6 +272,12 @@ class Walker {
               .arg(shown.join('\n'), expected.cleared ? lines.join('\n') : before.join('\n'));
       QTest::qFail(qPrintable(detail), __FILE__, __LINE__);
     }
+    const QString judged = Judge(reading, shown, before);
+    if (!judged.isEmpty()) {
+      QTest::qFail(qPrintable("the report checker rejects the report box: " + judged +
+                              "\nshown:\n" + shown.join('\n')),
+                   __FILE__, __LINE__);
+    }
     if (!expected.fault) {
       if (lines.size() < 27 || lines.size() > 39 || !errors_.isEmpty()) {
         QTest::qFail("an incomplete report without a fault", __FILE__, __LINE__);
@@ -193,9 +289,33 @@ class Walker {
     return "calculate by " + target->objectName();
   }
 
+  // The report checker's verdict on the box and the error box after a calculation: empty when
+  // the box holds a report the rules allow for these fields, or still holds the one before
+  // because a fault came before it was emptied.
+  QString Judge(const Reading& reading, const QStringList& shown, const QStringList& before) {
+    CalculationReport seen{true, {}, std::nullopt};
+    if (!errors_.isEmpty()) {
+      seen.fault = ShownFault(errors_);
+      if (!seen.fault) return "an error box that names no fault: " + errors_.join('|');
+    }
+    // An empty box reads as one empty line; no report begins with one.
+    if (shown != QStringList{QString()}) {
+      for (const QString& line : shown) seen.lines.push_back(line.toStdString());
+    }
+    const std::string verdict =
+        checker::CheckReport(reading.in, reading.wallItem, reading.mortarItem, seen);
+    if (verdict.empty()) return {};
+    if (shown == before && checker::CheckReport(reading.in, reading.wallItem, reading.mortarItem,
+                                                CalculationReport{false, {}, seen.fault})
+                               .empty()) {
+      return {};
+    }
+    return QString::fromStdString(verdict);
+  }
+
   // The rules that must hold whatever the user did.
   void VerifyState() {
-    for (const CountGroupBox* g : groups_) {
+    for (const CountGroupBox* g : testing::CountGroups(form_)) {
       const auto count = ParseWholeNumber(g->Count()->text().toStdString());
       QVERIFY2(count.has_value(), "a count field kept a text that is no whole number");
       const GroupState state = *count == 0                  ? GroupState::Collapsed
@@ -203,29 +323,29 @@ class Walker {
                                                             : GroupState::Itemised;
       testing::VerifyGroupState(g, state);
     }
-    const bool total = Find<QCheckBox>("CheckBox_S")->isChecked();
-    QCOMPARE(Find<QLineEdit>("Edit_S")->isEnabled(), total);
-    for (const char* name : {"Edit_b", "Edit_a", "Edit_h"}) {
-      QCOMPARE(Find<QLineEdit>(name)->isEnabled(), !total);
-    }
-    QCOMPARE(Find<QGroupBox>("GroupBox1")->height(), 125);
-    QCOMPARE(Find<QGroupBox>("GroupBox6")->height(), 265);
+    const bool total = totalWallArea_->isChecked();
+    QCOMPARE(totalWallAreaField_->isEnabled(), total);
+    for (QLineEdit* e : buildingFields_) QCOMPARE(e->isEnabled(), !total);
+    QCOMPARE(buildingGroup_->height(), 125);
+    QCOMPARE(blockGroup_->height(), 265);
     // The column stays closed: each block starts where the one above ends.
-    QCOMPARE(groups_[1]->y(), groups_[0]->y() + groups_[0]->height());
-    QCOMPARE(groups_[2]->y(), groups_[1]->y() + groups_[1]->height());
-    QCOMPARE(Find<QWidget>("Panel1")->y(), groups_[2]->y() + groups_[2]->height());
+    for (std::size_t i = 1; i < column_.size(); ++i) {
+      QCOMPARE(column_[i]->y(), column_[i - 1]->y() + column_[i - 1]->height());
+    }
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('|')));
   }
 
  private:
-  template <typename Control>
-  Control* Find(const char* name) const {
-    return testing::Find<Control>(form_, QString::fromLatin1(name));
-  }
-
   TFormCalc& form_;
   std::mt19937_64 rng_;
-  QList<CountGroupBox*> groups_;
+  QPushButton* buttonCalc_;
+  QPushButton* buttonPrint_;
+  QCheckBox* totalWallArea_;
+  QLineEdit* totalWallAreaField_;
+  std::array<QLineEdit*, 3> buildingFields_;
+  std::array<QWidget*, 4> column_;  // the count groups and the button panel, top to bottom
+  QWidget* buildingGroup_;
+  QWidget* blockGroup_;
   QList<QLineEdit*> edits_;
   QList<QCheckBox*> boxes_;
   QList<QComboBox*> lists_;
@@ -239,7 +359,9 @@ class FormWalkTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { testing::SilenceOffscreenSizeHintWarnings(); }
+  void initTestCase() {
+    testing::SilenceOffscreenSizeHintWarnings();
+  }
 
   void randomWalk() {
     const QByteArray seedText = qgetenv("BLOCKCALC_WALK_SEED");
@@ -259,7 +381,10 @@ class FormWalkTest : public QObject {
     QTRY_VERIFY(form.isActiveWindow());
     Walker walker(form, seed);
 
-    long afterThousand = 0;
+    // The allocator and Qt's caches settle over the first actions; a leak keeps growing to
+    // the end of the walk. A short walk settles after half its actions.
+    const int settling = std::min(1000, actions / 2);
+    long settled = settling == 0 ? ResidentKb() : 0;
     int done = 0;
     for (int attempt = 0; done < actions; ++attempt) {
       const QString action = walker.Step();
@@ -270,19 +395,19 @@ class FormWalkTest : public QObject {
         QFAIL(qPrintable(
             QStringLiteral("after action %1 (%2), seed %3").arg(done).arg(action).arg(seed)));
       }
-      if (done == 1000) afterThousand = ResidentKb();
+      if (done == settling) settled = ResidentKb();
     }
     const long atEnd = ResidentKb();
-    std::printf("random walk: %d actions, resident memory %ld kB after 1000, %ld kB at the end\n",
-                done, afterThousand, atEnd);
+    std::printf("random walk: %d actions, resident memory %ld kB after %d, %ld kB at the end\n",
+                done, settled, settling, atEnd);
 #ifdef BLOCKCALC_UNDER_ASAN
     // AddressSanitizer holds freed memory in quarantine, so the resident size grows by design;
     // its leak check at exit takes the place of this one.
     return;
 #endif
     // A few megabytes of slack for allocator and cache growth; a leak per action would be more.
-    QVERIFY2(atEnd - afterThousand < 4096,
-             qPrintable(QStringLiteral("grew by %1 kB").arg(atEnd - afterThousand)));
+    QVERIFY2(atEnd - settled < 4096,
+             qPrintable(QStringLiteral("grew by %1 kB").arg(atEnd - settled)));
   }
 };
 

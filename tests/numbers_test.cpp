@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/numbers.h"
+#include "tests/support/rounding_examples.h"
 
 namespace blockcalc {
 namespace {
@@ -101,25 +103,17 @@ TEST_P(RoundToDigitTest, RoundsHalfAwayFromZero) {
             c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RoundToDigitTest,
-                         testing::Values(RoundCase{"HalfUp", 2.5, 0, "3"},
-                                         RoundCase{"HalfDownNegative", -2.5, 0, "-3"},
-                                         // The extended factor for 10^-2 lies just below 1/100:
-                                         // 0.125 gives 0.13, where a double factor would give 0.12.
-                                         RoundCase{"EighthToHundredths", 0.125, -2, "0.13"},
-                                         RoundCase{"NegativeEighth", -0.125, -2, "-0.13"},
-                                         RoundCase{"ThreeEighths", 0.375, -2, "0.38"},
-                                         RoundCase{"TwoPointThree45", 2.345, -2, "2.35"},
-                                         // The double nearest to 1.005 lies below it.
-                                         RoundCase{"DoubleBelowHalf", 1.005, -2, "1"},
-                                         RoundCase{"FourTenThousandths", 0.0004, -3, "0"},
-                                         RoundCase{"FiveTenThousandths", 0.0005, -3, "0.001"},
-                                         RoundCase{"BlockCount", 476.19047619047619, 0, "476"},
-                                         RoundCase{"NegativeCount", -52.91, 0, "-53"},
-                                         RoundCase{"NegativeZero", -0.0, 0, "0"},
-                                         RoundCase{"Hundredths", 1234.5678, -2, "1234.57"},
-                                         RoundCase{"LargestAtUnits", 9223372036854775807.0L - 0.5L,
-                                                   0, "9.22337203685478E18"}),
+std::vector<RoundCase> RoundCases() {
+  std::vector<RoundCase> cases;
+  for (const auto& e : fixtures::kRoundingExamples) {
+    cases.push_back({e.name, e.value, e.digit, e.shown});
+  }
+  // An extended value no double holds.
+  cases.push_back({"LargestAtUnits", 9223372036854775807.0L - 0.5L, 0, "9.22337203685478E18"});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundToDigitTest, testing::ValuesIn(RoundCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoundToDigitTest, FactorsAreFormedInExtendedPrecision) {

@@ -10,6 +10,7 @@
 
 #include "engine/numbers.h"
 #include "report/report_lines.h"
+#include "tests/support/start_report.h"
 #include "tests/support/start_values.h"
 
 namespace blockcalc {
@@ -19,38 +20,9 @@ using Lines = std::vector<std::string>;
 
 using fixtures::StartValues;
 
-const Lines kStartHead = {
-    "Периметр ограждающих конструкций: 30 м",
-    "Площадь стен: 90 м2",
-    "",
-};
-
-const Lines kStartTail = {
-    "Общая площадь стен: 90 м2",
-    "",
-    "Размер блока: 0.6х0.1х0.3 м",
-    "Толщина стен: 0.5 бл.",
-    "Толщина раствора в кладке: 0.01 м",
-    "",
-    "Общее количество блоков: 476 шт",
-    "Общий вес блоков: 3189.2 кг",
-    "Общий объем блоков: 8.568 м3",
-    "Количество блоков в 1 м3: 56 шт",
-    "Вес 1 м3 блоков: 375.2 кг",
-    "Общая цена блоков: 0 р",
-    "",
-    "Общее количество раствора: 0.428 м3",
-    "Общий вес раствора: 813.96 кг",
-    "",
-    "Общий вес: 4003.16 кг",
-    "",
-    "Толщина стены: 100 мм",
-    "Количество рядов с учетом швов: 10 шт",
-    "Количество кладочной сетки: 48.39 м",
-    "Оптимальная высота стен: 3000 мм",
-    "Нагрузка на фундамент от стен: 0.133 кг/см2",
-    "",
-};
+// The start report: the building rows up to its blank line, then the rest.
+const Lines kStartHead(fixtures::kStartReport.begin(), fixtures::kStartReport.begin() + 3);
+const Lines kStartTail(fixtures::kStartReport.begin() + 3, fixtures::kStartReport.end());
 
 // Line by line, so a failure names the row and shows readable text.
 void ExpectLines(const Lines& actual, const Lines& expected) {
@@ -169,6 +141,20 @@ INSTANTIATE_TEST_SUITE_P(
                      in.TotalDoorArea = 0;
                    },
                    Join({kStartHead, {"Общая площадь дверей: 0 м2", ""}, kStartTail})},
+        // One door is enough for the total to replace its size.
+        ReportCase{"OneDoorByTotal",
+                   [](EstimateInput& in) {
+                     in.DoorCount = 1;
+                     in.DoorWidth = 0.9;
+                     in.DoorHeight = 2;
+                     in.UseTotalDoorArea = true;
+                     in.TotalDoorArea = 4.2;
+                   },
+                   Join({kStartHead,
+                         {"Общая площадь дверей: 4.2 м2", ""},
+                         // 85.8 / 0.189 = 453.97 blocks
+                         TailFor({"85.8", "454", "3041.8", "8.172", "0.409", "776.34", "3818.14",
+                                  "0.127"})})},
         ReportCase{"TotalWallArea",
                    [](EstimateInput& in) {
                      in.UseTotalWallArea = true;

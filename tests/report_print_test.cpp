@@ -2,7 +2,6 @@
 // its name, its pages and the text on them, read back from the spooled PDF with poppler.
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -12,6 +11,7 @@
 
 #include "report/report_print.h"
 #include "tests/support/private_cups.h"
+#include "tests/support/private_cups_main.h"
 #include "tests/support/report_document.h"
 
 namespace blockcalc {
@@ -160,6 +160,10 @@ class ReportPrintTest : public QObject {
 
  public:
   explicit ReportPrintTest(PrivateCups& cups) : cups_(cups) {}
+
+  // What stands in the way of a job in the cases where printing fails.
+  enum class Obstacle { NoPrinter, NoDefaultPrinter, PrinterRefusesJobs };
+  Q_ENUM(Obstacle)
 
  private slots:
   void initTestCase() {
@@ -343,51 +347,51 @@ class ReportPrintTest : public QObject {
     QCOMPARE(LineText(second.pages.first().words), LineText(first.pages.first().words));
   }
 
-  void failsWithoutDefaultPrinter_data() {
-    QTest::addColumn<bool>("otherQueue");
-    QTest::newRow("no printer at all") << false;
-    QTest::newRow("a printer, but none is the default") << true;
+  void failsWithoutPrinting_data() {
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("whole");  // the message is exactly this, or only contains it
+
+    const QString noDefault = QStringLiteral("There is no default printer currently selected");
+    QTest::newRow("no printer at all") << Obstacle::NoPrinter << noDefault << true;
+    QTest::newRow("a printer, but none is the default")
+        << Obstacle::NoDefaultPrinter << noDefault << true;
+    // Qt itself stays silent when the spooler refuses the job; the user must still hear of
+    // it, in the spooler's own words.
+    QTest::newRow("the printer refuses jobs")
+        << Obstacle::PrinterRefusesJobs << QStringLiteral("not accepting jobs") << false;
   }
 
-  void failsWithoutDefaultPrinter() {
-    QFETCH(bool, otherQueue);
-    QVERIFY2(cups_.RemoveQueue(kQueue), qPrintable(cups_.error()));
-    if (otherQueue)
-      QVERIFY2(cups_.AddQueue(QStringLiteral("Other"), false), qPrintable(cups_.error()));
+  void failsWithoutPrinting() {
+    QFETCH(Obstacle, obstacle);
+    QFETCH(QString, message);
+    QFETCH(bool, whole);
+    if (obstacle == Obstacle::PrinterRefusesJobs) {
+      QVERIFY2(cups_.RejectJobs(kQueue), qPrintable(cups_.error()));
+    } else {
+      QVERIFY2(cups_.RemoveQueue(kQueue), qPrintable(cups_.error()));
+      if (obstacle == Obstacle::NoDefaultPrinter)
+        QVERIFY2(cups_.AddQueue(QStringLiteral("Other"), false), qPrintable(cups_.error()));
+    }
 
     QTextDocument document;
     testing::FillReport(document, testing::StartValuesReport());
     const DocumentState before(document);
     const int lastJob = cups_.LastJobId();
 
-    QString message;
+    QString shown;
     try {
       PrintReport(document, kJobName);
     } catch (const PrintError& e) {
-      message = e.message();
-      QCOMPARE(QString::fromUtf8(e.what()), message);
+      shown = e.message();
+      QCOMPARE(QString::fromUtf8(e.what()), shown);
     }
-    QCOMPARE(message, QStringLiteral("There is no default printer currently selected"));
-    QVERIFY2(DocumentState(document) == before, "a failed print changed the report");
-    QCOMPARE(cups_.LastJobId(), lastJob);
-  }
-
-  // Qt itself stays silent when the spooler refuses the job; the user must still hear of it.
-  void failsWhenThePrinterRefusesTheJob() {
-    QVERIFY2(cups_.RejectJobs(kQueue), qPrintable(cups_.error()));
-    QTextDocument document;
-    testing::FillReport(document, testing::StartValuesReport());
-    const DocumentState before(document);
-    const int lastJob = cups_.LastJobId();
-
-    QString message;
-    try {
-      PrintReport(document, kJobName);
-    } catch (const PrintError& e) {
-      message = e.message();
+    if (whole) {
+      QCOMPARE(shown, message);
+    } else {
+      QVERIFY2(shown.contains(message), qPrintable(shown));
     }
-    QVERIFY2(message.contains(QStringLiteral("not accepting jobs")), qPrintable(message));
-    QVERIFY2(!message.endsWith(QLatin1Char('.')), "the error box adds the full stop");
+    QVERIFY2(!shown.endsWith(QLatin1Char('.')), "the error box adds the full stop");
     QVERIFY2(DocumentState(document) == before, "a failed print changed the report");
     QCOMPARE(cups_.LastJobId(), lastJob);
   }
@@ -434,12 +438,7 @@ class ReportPrintTest : public QObject {
 }  // namespace blockcalc
 
 int main(int argc, char** argv) {
-  // The private spooler's address must be in place before Qt's print support first talks to
-  // CUPS.
-  blockcalc::testing::PrivateCups cups;
-  QApplication app(argc, argv);
-  blockcalc::ReportPrintTest test(cups);
-  return QTest::qExec(&test, argc, argv);
+  return blockcalc::testing::RunWithPrivateCups<blockcalc::ReportPrintTest>(argc, argv);
 }
 
 #include "report_print_test.moc"

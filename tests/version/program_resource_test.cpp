@@ -72,7 +72,7 @@ class OwnVersionInfo {
 };
 
 TEST(ProgramResourceTest, VersionTextIsTheFileVersion) {
-  EXPECT_EQ(ReadVersionText(), "1.0.0.1");
+  EXPECT_EQ(ReadVersionText(), BLOCKCALC_PROJECT_VERSION);
 }
 
 // Started again by the tests below from a copy under another path, this program only writes
@@ -131,7 +131,7 @@ bool AnsiCodePageHolds(const std::wstring& text) {
 }
 
 TEST(ProgramResourceTest, CopyUnderAnAsciiPathReadsTheVersion) {
-  EXPECT_EQ(VersionTextOfCopyIn(L"blockcalc-ascii-path"), "1.0.0.1");
+  EXPECT_EQ(VersionTextOfCopyIn(L"blockcalc-ascii-path"), BLOCKCALC_PROJECT_VERSION);
 }
 
 // The 8-bit functions get the path in the ANSI code page; a path it cannot hold opens
@@ -158,7 +158,7 @@ TEST(ProgramResourceTest, StringTableHoldsEveryStandardKey) {
     const wchar_t* key;
     std::string value;
   } expected[] = {
-      {L"FileVersion", "1.0.0.1"},
+      {L"FileVersion", BLOCKCALC_PROJECT_VERSION},
       {L"ProductName", ""},
       {L"ProductVersion", "1.0.0.0"},
       {L"CompanyName", BLOCKCALC_EXPECTED_MAKER_NAME},
@@ -189,10 +189,13 @@ TEST(ProgramResourceTest, FixedPartCarriesTheProjectVersion) {
   VS_FIXEDFILEINFO fixed;
   std::memcpy(&fixed, bytes.data(), sizeof fixed);
   EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);  // 1.0
-  EXPECT_EQ(fixed.dwFileVersionLS, 0x00000001u);  // .0.1
-  EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwProductVersionLS, 0x00000001u);
+  // Two 16-bit parts in each word: major.minor, then patch.tweak.
+  constexpr DWORD kHigh = (BLOCKCALC_PROJECT_VERSION_MAJOR << 16) | BLOCKCALC_PROJECT_VERSION_MINOR;
+  constexpr DWORD kLow = (BLOCKCALC_PROJECT_VERSION_PATCH << 16) | BLOCKCALC_PROJECT_VERSION_TWEAK;
+  EXPECT_EQ(fixed.dwFileVersionMS, kHigh);
+  EXPECT_EQ(fixed.dwFileVersionLS, kLow);
+  EXPECT_EQ(fixed.dwProductVersionMS, kHigh);
+  EXPECT_EQ(fixed.dwProductVersionLS, kLow);
   EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
 }
 

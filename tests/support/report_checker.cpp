@@ -1,14 +1,14 @@
-#include "fuzz/report_checker.h"
+#include "tests/support/report_checker.h"
 
+#include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/number_oracles.h"
-#include "tests/support/start_values.h"
 
-namespace blockcalc::fuzz {
+namespace blockcalc::checker {
 
 namespace {
 
@@ -119,20 +119,48 @@ Envelope ComputeEnvelope(const EstimateInput& in) {
   return e;
 }
 
-// Half away from zero at 10^digit, in extended precision, with the factor formed by repeated
-// squaring; nothing where the value cannot be rounded (NaN, or 2^63 and beyond once scaled).
-std::optional<long double> RoundedCopy(long double v, int digit) {
-  long double factor = 1;
-  long double base = 10;
-  for (int bits = digit < 0 ? -digit : digit; bits != 0; bits >>= 1) {
-    if (bits & 1) factor *= base;
-    base *= base;
+// Exact binary arithmetic for the rounding rule: a non-negative number significand * 2^exponent.
+__extension__ typedef unsigned __int128 Wide;
+
+struct Binary {
+  Wide significand;
+  int exponent;
+};
+
+int BitLength(Wide v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64);
+  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(v));
+}
+
+// To a 64-bit significand, to nearest, ties to even. `below` says that something non-zero was
+// cut off below the last bit of `b`; it is given only with more than 64 bits.
+Binary Rounded(Binary b, bool below) {
+  const int drop = BitLength(b.significand) - 64;
+  if (drop <= 0) return b;
+  const Wide half = Wide{1} << (drop - 1);
+  const Wide rest = b.significand & ((half << 1) - 1);
+  Binary r{b.significand >> drop, b.exponent + drop};
+  if (rest > half || (rest == half && (below || (r.significand & 1) != 0))) {
+    if (++r.significand == Wide{1} << 64) r = {Wide{1} << 63, r.exponent + 1};
   }
-  if (digit < 0) factor = 1 / factor;
-  if (std::isnan(v)) return std::nullopt;
-  const long double q = v >= 0 ? v / factor + 0.5L : v / factor - 0.5L;
-  if (!(std::fabs(q) < 0x1p63L)) return std::nullopt;
-  return static_cast<long double>(static_cast<std::int64_t>(q)) * factor;
+  return r;
+}
+
+// 1/divisor rounded to a 64-bit significand: 2^127 / divisor has over 64 bits.
+Binary Reciprocal(std::uint64_t divisor) {
+  const Wide one = Wide{1} << 127;
+  return Rounded({one / divisor, -127}, one % divisor != 0);
+}
+
+// a / b rounded to a 64-bit significand, for a below 2^53 and b of 64 bits: two steps of long
+// division give a quotient of at least 65 bits and a remainder for the rest.
+Binary Quotient(Binary a, Binary b) {
+  const auto divisor = static_cast<std::uint64_t>(b.significand);
+  const Wide high = (a.significand << 64) / divisor;
+  const Wide remainder = (a.significand << 64) % divisor;
+  const Wide low = (remainder << 64) / divisor;
+  const bool below = (remainder << 64) % divisor != 0;
+  return Rounded({(high << 64) + low, a.exponent - b.exponent - 128}, below);
 }
 
 struct Skeleton {
@@ -368,99 +396,52 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
   return "";
 }
 
-void SelfCheckReportChecker() {
-  const EstimateInput start = fixtures::StartValues();
-  const CalculationReport good{true,
-                               {"Периметр ограждающих конструкций: 30 м",
-                                "Площадь стен: 90 м2",
-                                "",
-                                "Общая площадь стен: 90 м2",
-                                "",
-                                "Размер блока: 0.6х0.1х0.3 м",
-                                "Толщина стен: 0.5 бл.",
-                                "Толщина раствора в кладке: 0.01 м",
-                                "",
-                                "Общее количество блоков: 476 шт",
-                                "Общий вес блоков: 3189.2 кг",
-                                "Общий объем блоков: 8.568 м3",
-                                "Количество блоков в 1 м3: 56 шт",
-                                "Вес 1 м3 блоков: 375.2 кг",
-                                "Общая цена блоков: 0 р",
-                                "",
-                                "Общее количество раствора: 0.428 м3",
-                                "Общий вес раствора: 813.96 кг",
-                                "",
-                                "Общий вес: 4003.16 кг",
-                                "",
-                                "Толщина стены: 100 мм",
-                                "Количество рядов с учетом швов: 10 шт",
-                                "Количество кладочной сетки: 48.39 м",
-                                "Оптимальная высота стен: 3000 мм",
-                                "Нагрузка на фундамент от стен: 0.133 кг/см2",
-                                ""},
-                               std::nullopt};
-  const int wall = 0;
-  const int mortar = 3;
-  bool ok = CheckReport(start, wall, mortar, good).empty();
-
-  const auto rejects = [&](const CalculationReport& bad) {
-    return !CheckReport(start, wall, mortar, bad).empty();
-  };
-  const auto withLine = [&](std::size_t i, std::string text) {
-    CalculationReport r = good;
-    r.lines[i] = std::move(text);
-    return r;
-  };
-  const auto cutAt = [&](std::size_t k, std::optional<FloatFaultKind> kind) {
-    CalculationReport r = good;
-    r.lines.resize(k);
-    if (kind) r.fault = FloatFault(*kind);
-    return r;
-  };
-  ok = ok && rejects(withLine(1, "Площадь стен: 90.0 м2"));
-  ok = ok && rejects(withLine(1, "Площадь стен: 90  м2"));
-  ok = ok && rejects(withLine(1, "Площадь стен: 9E1 м2"));
-  ok = ok && rejects(withLine(14, "Общая цена блоков: -0 р"));
-  ok = ok && rejects(withLine(22, "Количество рядов с учетом швов: 9.68 шт"));
-  ok = ok && rejects(withLine(16, "Общее количество раствора: 0.4284 м3"));
-  ok = ok && rejects(withLine(5, "Размер блока: 0.6x0.1x0.3 м"));
-  ok = ok && rejects(withLine(5, "Размер блока: 0.6х0.1 м"));
-  ok = ok && rejects(withLine(6, "Толщина стен: 0,5 бл."));
-  ok = ok && rejects(withLine(25, "Нагрузка на фундамент от стен: INF кг/см2"));
-  ok = ok && rejects(withLine(25, "Нагрузка на фундамент от стен: 1.33E-1 кг/см2"));
-  ok = ok && rejects(withLine(24, "Оптимальная высота стен: 3000000000000000 мм"));
-  ok = ok && rejects(withLine(4, "x"));
-  ok = ok && rejects(withLine(5, "Размер блока: 0.6хINFх0.3 м"));  // yet nothing faulted
-  CalculationReport infinite = withLine(5, "Размер блока: 0.6хINFх0.3 м");
-  infinite.lines.resize(11);  // rounding the blocks' volume faults
-  infinite.fault = FloatFault(FloatFaultKind::InvalidOperation);
-  ok = ok && !rejects(infinite);
-  ok = ok && rejects(cutAt(26, std::nullopt));                      // a row missing
-  ok = ok && rejects(cutAt(7, FloatFaultKind::InvalidOperation));   // before a plain row
-  ok = ok && rejects(cutAt(3, FloatFaultKind::DivisionByZero));     // no division yet
-  ok = ok && rejects(cutAt(27, FloatFaultKind::Overflow));          // complete, faulted
-  ok = ok && !rejects(cutAt(5, FloatFaultKind::DivisionByZero));    // masonry faulted
-  ok = ok && !rejects(cutAt(9, FloatFaultKind::InvalidOperation));  // rounding the block count
-  ok = ok && rejects(cutAt(9, FloatFaultKind::Overflow));           // rounding overflows?
-  // Windows too large for a double: the report stops after the building rows, and lines of
-  // the faulted group must not appear.
-  EstimateInput hugeWindows = start;
-  hugeWindows.WindowCount = 1;
-  hugeWindows.WindowHeight = 1e300;
-  hugeWindows.WindowWidth = 1e300;
-  CalculationReport windowFault = cutAt(3, FloatFaultKind::Overflow);
-  ok = ok && CheckReport(hugeWindows, wall, mortar, windowFault).empty();
-  windowFault.lines.insert(windowFault.lines.end(),
-                           {"Окна: 1 шт", "Площадь окна: 0 м2", "Общая площадь окон: 0 м2", ""});
-  ok = ok && !CheckReport(hugeWindows, wall, mortar, windowFault).empty();
-  ok = ok && rejects(withLine(3, "Общая площадь стен: 90.01 м2"));  // the envelope is exact
-  CalculationReport untouched;
-  untouched.fault = FloatFault(FloatFaultKind::Overflow);
-  ok = ok && rejects(untouched);  // nothing faults before clearing with these inputs
-  if (!ok) {
-    std::fputs("the report checker accepts a wrong report or rejects a right one\n", stderr);
-    std::abort();
+// The rounding rule's steps, each rounded to a 64-bit significand, worked out in integers
+// rather than on the x87: the factor 10^digit (1/100 and 1/1000 rounded), q = |value| / factor
+// + 0.5, its whole part n, and n * factor. Deciding on the exact product value * 100 instead
+// would not do: beyond about 2^62 the extended quotient can land on the next half.
+std::optional<long double> RoundedCopy(double value, int digit) {
+  if (digit != 0 && digit != -2 && digit != -3) {
+    throw std::invalid_argument("the report rounds at digit 0, -2 or -3 only");
   }
+  if (!std::isfinite(value)) return std::nullopt;  // the sign test or the truncation faults
+  if (value == 0) return 0.0L;
+
+  // |value| = significand * 2^exponent, with a whole significand below 2^53.
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const Binary magnitude{static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53};
+
+  Binary x = magnitude;
+  std::optional<Binary> factor;
+  if (digit != 0) {
+    factor = Reciprocal(digit == -2 ? 100 : 1000);
+    x = Quotient(magnitude, *factor);
+  }
+
+  // q = x + 1/2; 2^63 and beyond cannot be truncated to a whole number.
+  if (BitLength(x.significand) + x.exponent > 63) return std::nullopt;
+  Binary q;
+  if (x.exponent >= 0) {
+    q = {(x.significand << (x.exponent + 1)) + 1, -1};
+  } else if (-x.exponent - 1 < 127) {
+    q = Rounded({x.significand + (Wide{1} << (-x.exponent - 1)), x.exponent}, false);
+  } else {
+    q = {1, -1};  // x lies too far below the half's last bit to move it
+  }
+  if (BitLength(q.significand) + q.exponent > 63) return std::nullopt;
+  const Wide whole = q.exponent >= 0     ? q.significand << q.exponent
+                     : -q.exponent < 128 ? q.significand >> -q.exponent
+                                         : Wide{0};
+  if (whole == 0) return 0.0L;  // -0 as well as +0 comes out as 0
+
+  Binary result{whole, 0};
+  if (factor) {
+    result = Rounded({whole * factor->significand, factor->exponent}, false);
+  }
+  const long double shown = std::ldexp(
+      static_cast<long double>(static_cast<std::uint64_t>(result.significand)), result.exponent);
+  return value < 0 ? -shown : shown;
 }
 
-}  // namespace blockcalc::fuzz
+}  // namespace blockcalc::checker

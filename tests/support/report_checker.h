@@ -1,10 +1,11 @@
 #pragma once
 
-// An independent judge of one calculation's report. It works the wall envelope out again from
-// its formulas, so the envelope's lines and where a fault stops them are known exactly; of the
-// masonry it knows the order of the rows, their labels and units, where a fault may cut the
-// report short and what a number in the general format looks like. It shares nothing with the
-// code that computes and writes the report except the C-library number oracle.
+// An independent judge of one calculation's report, for the fuzzer and the window's random walk.
+// It works the wall envelope out again from its formulas, so the envelope's lines and where a
+// fault stops them are known exactly; of the masonry it knows the order of the rows, their
+// labels and units, where a fault may cut the report short and what a number in the general
+// format looks like. It shares nothing with the code that computes and writes the report except
+// the C-library number oracle, and rounds in a way of its own.
 
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 #include "engine/estimate.h"
 #include "report/report_lines.h"
 
-namespace blockcalc::fuzz {
+namespace blockcalc::checker {
 
 // The five wall-thickness items and the six mortar items, as the lists show them.
 inline constexpr std::string_view kWallThicknessItems[] = {"0,5", "1", "1,5", "2", "2,5"};
@@ -33,8 +34,9 @@ std::optional<NumberShape> GeneralNumberShape(std::string_view text);
 std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
                         const CalculationReport& report);
 
-// Runs the checker on a known report and on damaged copies of it; aborts unless it accepts
-// the first and rejects every one of the others.
-void SelfCheckReportChecker();
+// The rounded copy of a value that a report line shows: half away from zero at 10^digit
+// (digit 0, -2 or -3) by the report's rounding rule; nothing where that rule faults (a NaN or
+// an infinity, or 2^63 and beyond once scaled).
+std::optional<long double> RoundedCopy(double value, int digit);
 
-}  // namespace blockcalc::fuzz
+}  // namespace blockcalc::checker

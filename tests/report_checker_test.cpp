@@ -1,0 +1,305 @@
+// The report checker that judges the fuzzer's and the random walk's reports: it must accept
+// right reports and reject damaged ones, and its own rounding must give the rule's results.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/extended.h"
+#include "engine/numbers.h"
+#include "report/report_lines.h"
+#include "tests/support/number_oracles.h"
+#include "tests/support/report_checker.h"
+#include "tests/support/rounding_examples.h"
+#include "tests/support/start_report.h"
+#include "tests/support/start_values.h"
+
+namespace blockcalc {
+namespace {
+
+using checker::CheckReport;
+using checker::RoundedCopy;
+using fixtures::StartValues;
+using Lines = std::vector<std::string>;
+
+// The start values' wall-thickness and joint items: "0,5" and "10".
+constexpr int kWallItem = 0;
+constexpr int kMortarItem = 3;
+
+CalculationReport StartReport() {
+  return {true, {fixtures::kStartReport.begin(), fixtures::kStartReport.end()}, std::nullopt};
+}
+
+CalculationReport WithLine(std::size_t index, std::string text) {
+  CalculationReport r = StartReport();
+  r.lines[index] = std::move(text);
+  return r;
+}
+
+// The start report stopped after `count` lines, by a fault of `kind` or by none.
+CalculationReport CutAt(std::size_t count, std::optional<FloatFaultKind> kind) {
+  CalculationReport r = StartReport();
+  r.lines.resize(count);
+  if (kind) r.fault = FloatFault(*kind);
+  return r;
+}
+
+CalculationReport Joined(std::initializer_list<Lines> parts, std::optional<FloatFaultKind> kind) {
+  CalculationReport r{true, {}, std::nullopt};
+  for (const Lines& p : parts) r.lines.insert(r.lines.end(), p.begin(), p.end());
+  if (kind) r.fault = FloatFault(*kind);
+  return r;
+}
+
+const Lines kStartHead(fixtures::kStartReport.begin(), fixtures::kStartReport.begin() + 3);
+// From the blank after the net wall area to the end: the masonry rows, checked by their shape.
+const Lines kStartMasonry(fixtures::kStartReport.begin() + 4, fixtures::kStartReport.end());
+
+// Windows too large for a double: the calculation stops before their lines.
+EstimateInput HugeWindows() {
+  EstimateInput in = StartValues();
+  in.WindowCount = 1;
+  in.WindowHeight = 1e300;
+  in.WindowWidth = 1e300;
+  return in;
+}
+
+// One window of 0.5 x 0.25 m: an area of exactly 0.125, a half at hundredths.
+EstimateInput EighthWindow() {
+  EstimateInput in = StartValues();
+  in.WindowCount = 1;
+  in.WindowHeight = 0.5;
+  in.WindowWidth = 0.25;
+  return in;
+}
+
+const Lines kEighthWindowLines = {"Окна: 1 шт", "Площадь окна: 0.13 м2",
+                                  "Общая площадь окон: 0.13 м2", ""};
+
+struct CheckerCase {
+  std::string name;
+  EstimateInput input;
+  CalculationReport report;
+  bool accepted;
+};
+
+void PrintTo(const CheckerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReportCheckerTest : public testing::TestWithParam<CheckerCase> {};
+
+TEST_P(ReportCheckerTest, JudgesTheReport) {
+  const std::string verdict =
+      CheckReport(GetParam().input, kWallItem, kMortarItem, GetParam().report);
+  if (GetParam().accepted) {
+    EXPECT_EQ(verdict, "");
+  } else {
+    EXPECT_NE(verdict, "") << "a wrong report was accepted";
+  }
+}
+
+using K = FloatFaultKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportCheckerTest,
+    testing::Values(
+        CheckerCase{"StartReport", StartValues(), StartReport(), true},
+        // Numbers written other than in the general format, or with more than the rounding
+        // leaves.
+        CheckerCase{"TrailingZero", StartValues(), WithLine(1, "Площадь стен: 90.0 м2"), false},
+        CheckerCase{"TwoBlanksBeforeTheUnit", StartValues(), WithLine(1, "Площадь стен: 90  м2"),
+                    false},
+        CheckerCase{"ScientificWhereFixedFits", StartValues(), WithLine(1, "Площадь стен: 9E1 м2"),
+                    false},
+        CheckerCase{"NegativeZero", StartValues(), WithLine(14, "Общая цена блоков: -0 р"), false},
+        CheckerCase{"RowCountNotRoundedToUnits", StartValues(),
+                    WithLine(22, "Количество рядов с учетом швов: 9.68 шт"), false},
+        CheckerCase{"MortarVolumeNotRoundedToThousandths", StartValues(),
+                    WithLine(16, "Общее количество раствора: 0.4284 м3"), false},
+        CheckerCase{"InfiniteLoad", StartValues(),
+                    WithLine(25, "Нагрузка на фундамент от стен: INF кг/см2"), false},
+        CheckerCase{"ScientificLoad", StartValues(),
+                    WithLine(25, "Нагрузка на фундамент от стен: 1.33E-1 кг/см2"), false},
+        CheckerCase{"SixteenDigits", StartValues(),
+                    WithLine(24, "Оптимальная высота стен: 3000000000000000 мм"), false},
+        // Lines of the wrong shape.
+        CheckerCase{"LatinXBetweenBlockSizes", StartValues(),
+                    WithLine(5, "Размер блока: 0.6x0.1x0.3 м"), false},
+        CheckerCase{"TwoBlockSizes", StartValues(), WithLine(5, "Размер блока: 0.6х0.1 м"), false},
+        CheckerCase{"CommaInWallThickness", StartValues(), WithLine(6, "Толщина стен: 0,5 бл."),
+                    false},
+        CheckerCase{"TextOnABlankLine", StartValues(), WithLine(4, "x"), false},
+        // The envelope is worked out exactly.
+        CheckerCase{"NetWallAreaOffByAHundredth", StartValues(),
+                    WithLine(3, "Общая площадь стен: 90.01 м2"), false},
+        // An infinite block width is written as INF, and rounding the blocks' volume then
+        // faults; in a complete report it cannot stand.
+        CheckerCase{"InfiniteBlockSizeWithoutFault", StartValues(),
+                    WithLine(5, "Размер блока: 0.6хINFх0.3 м"), false},
+        CheckerCase{"InfiniteBlockSizeUntilTheVolumeFaults", StartValues(),
+                    [] {
+                      CalculationReport r = WithLine(5, "Размер блока: 0.6хINFх0.3 м");
+                      r.lines.resize(11);
+                      r.fault = FloatFault(K::InvalidOperation);
+                      return r;
+                    }(),
+                    true},
+        // Where a report may stop, and with which fault.
+        CheckerCase{"RowMissingWithoutFault", StartValues(), CutAt(26, std::nullopt), false},
+        CheckerCase{"FaultBeforeAnUnroundedRow", StartValues(), CutAt(7, K::InvalidOperation),
+                    false},
+        CheckerCase{"DivisionFaultBeforeAnyDivision", StartValues(), CutAt(3, K::DivisionByZero),
+                    false},
+        CheckerCase{"FaultWithACompleteReport", StartValues(), CutAt(27, K::Overflow), false},
+        CheckerCase{"MasonryFaultAfterTheEnvelope", StartValues(), CutAt(5, K::DivisionByZero),
+                    true},
+        CheckerCase{"RoundingTheBlockCountFaults", StartValues(), CutAt(9, K::InvalidOperation),
+                    true},
+        CheckerCase{"RoundingOverflows", StartValues(), CutAt(9, K::Overflow), false},
+        CheckerCase{"UntouchedBoxThoughNothingFaultsBeforeClearing", StartValues(),
+                    CalculationReport{false, {}, FloatFault(K::Overflow)}, false},
+        CheckerCase{"WindowsOverflowAfterTheBuildingRows", HugeWindows(), CutAt(3, K::Overflow),
+                    true},
+        CheckerCase{"WindowsOverflowYetTheirLinesAppear", HugeWindows(),
+                    Joined({kStartHead,
+                            {"Окна: 1 шт", "Площадь окна: 0 м2", "Общая площадь окон: 0 м2", ""}},
+                           K::Overflow),
+                    false},
+        // A half at hundredths goes up: 0.125 gives 0.13 and 89.875 gives 89.88. A double
+        // 0.01 as the factor, or rounding half to even, would give 0.12.
+        CheckerCase{
+            "HalfAtHundredthsGoesUp", EighthWindow(),
+            Joined(
+                {kStartHead, kEighthWindowLines, {"Общая площадь стен: 89.88 м2"}, kStartMasonry},
+                std::nullopt),
+            true},
+        CheckerCase{
+            "HalfAtHundredthsRoundedDown", EighthWindow(),
+            Joined({kStartHead,
+                    {"Окна: 1 шт", "Площадь окна: 0.12 м2", "Общая площадь окон: 0.13 м2", ""},
+                    {"Общая площадь стен: 89.88 м2"},
+                    kStartMasonry},
+                   std::nullopt),
+            false},
+        CheckerCase{
+            "NetAreaHalfRoundedDown", EighthWindow(),
+            Joined(
+                {kStartHead, kEighthWindowLines, {"Общая площадь стен: 89.87 м2"}, kStartMasonry},
+                std::nullopt),
+            false}),
+    [](const auto& info) { return info.param.name; });
+
+// The checker's rounding against values worked out by hand: the examples the engine's
+// rounding is held to, both limits, and what faults.
+struct RoundingCase {
+  std::string name;
+  double value;
+  int digit;
+  std::optional<std::string> shown;  // nothing: the rounding faults
+};
+
+void PrintTo(const RoundingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CheckerRoundingTest : public testing::TestWithParam<RoundingCase> {};
+
+TEST_P(CheckerRoundingTest, RoundsHalfAwayFromZero) {
+  const std::optional<long double> rounded = RoundedCopy(GetParam().value, GetParam().digit);
+  ASSERT_EQ(rounded.has_value(), GetParam().shown.has_value());
+  if (rounded) {
+    EXPECT_EQ(FormatOracle(*rounded), *GetParam().shown);
+  }
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<RoundingCase> RoundingCases() {
+  std::vector<RoundingCase> cases;
+  for (const auto& e : fixtures::kRoundingExamples) {
+    cases.push_back({e.name, e.value, e.digit, e.shown});
+  }
+  const std::vector<RoundingCase> more = {
+      {"NegativeToZero", -0.001, -2, "0"},
+      {"SmallestDouble", 4.9e-324, -3, "0"},
+      // The largest doubles that round, and the next ones: scaled, 2^63 and beyond fault.
+      {"LargestUnits", 9223372036854774784.0, 0, "9.22337203685477E18"},
+      {"TwoToThe63", 9223372036854775808.0, 0, std::nullopt},
+      {"LargestHundredths", 92233720368547744.0, -2, "9.22337203685477E16"},
+      {"BeyondHundredths", 92233720368547760.0, -2, std::nullopt},
+      {"LargestThousandths", 9223372036854774.0, -3, "9.22337203685477E15"},
+      {"BeyondThousandths", 9223372036854776.0, -3, std::nullopt},
+      {"NegativeBeyond", -1e17, -2, std::nullopt},
+      {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0, std::nullopt},
+      {"Infinity", kInf, -2, std::nullopt},
+      {"NegativeInfinity", -kInf, -3, std::nullopt},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerRoundingTest, testing::ValuesIn(RoundingCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The engine's rounding, or nothing where it faults.
+std::optional<long double> EngineRounding(double value, int digit) {
+  try {
+    return RoundToDigit(value, static_cast<std::int8_t>(digit)).value();
+  } catch (const FloatFault& fault) {
+    EXPECT_EQ(fault.kind(), FloatFaultKind::InvalidOperation);
+    return std::nullopt;
+  }
+}
+
+// The checker decides in integers where the engine divides in extended precision; the two
+// must agree bit for bit where it is closest: on the doubles around every half, and on the
+// doubles around the largest value each digit takes.
+TEST(CheckerAndEngineRoundingTest, AgreeNextToHalvesAndLimits) {
+  std::vector<double> values;
+  const auto around = [&](double x) {
+    double below = x;
+    double above = x;
+    for (int i = 0; i < 3; ++i) {
+      values.insert(values.end(), {below, above, -below, -above});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, kInf);
+    }
+  };
+  for (const int digit : {0, -2, -3}) {
+    const double scale = std::pow(10.0, -digit);
+    // The doubles nearest to k + 1/2 units of the digit, small and large.
+    for (std::int64_t k = 0; k < 20000; ++k) around((2.0 * static_cast<double>(k) + 1) / 2 / scale);
+    std::mt19937_64 random(static_cast<std::uint64_t>(42 - digit));
+    for (int i = 0; i < 20000; ++i) {
+      const auto k = static_cast<double>(random() >> (random() % 64));
+      around((2 * k + 1) / 2 / scale);
+    }
+    around(9223372036854775808.0 / scale);
+  }
+  int disagreements = 0;
+  for (const int digit : {0, -2, -3}) {
+    for (const double v : values) {
+      const auto mine = RoundedCopy(v, digit);
+      const auto engine = EngineRounding(v, digit);
+      const bool same =
+          mine.has_value() == engine.has_value() &&
+          (!mine || (*mine == *engine && std::signbit(*mine) == std::signbit(*engine)));
+      if (!same && ++disagreements <= 5) {
+        ADD_FAILURE() << "value " << std::hexfloat << v << " at digit " << std::dec << digit
+                      << ": checker " << (mine ? FormatOracle(*mine) : "faults") << ", engine "
+                      << (engine ? FormatOracle(*engine) : "faults");
+      }
+    }
+  }
+  EXPECT_EQ(disagreements, 0) << "of " << 3 * values.size();
+}
+
+}  // namespace
+}  // namespace blockcalc
