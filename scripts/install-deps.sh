@@ -28,8 +28,14 @@ if [ "${1:-}" = windows ]; then
     cmake ninja-build
     # MinGW-w64 compiler and resource compiler; GoogleTest is built from its sources
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-    # runs the Windows test programs
-    wine64
+    # runs the Windows programs, with Wine's own Tahoma, the window's font
+    wine64 fonts-wine
+    # a display for them, driven and read from outside: keys, the clipboard, screenshots
+    xvfb x11-utils xdotool xclip imagemagick
+    # the installer
+    nsis
+    # printing from the Windows program to a private spooler, its PostScript read back
+    cups-daemon cups-client ghostscript
   )
 elif [ "${1:-}" = qt-windows ]; then
   packages=(

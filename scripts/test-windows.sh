@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds everything that does not need Qt for 64-bit Windows
-# with MinGW-w64, warning-free, and runs its tests under Wine.
+# Installs what is missing, makes (or reuses) the static Windows Qt, cross-builds the whole
+# program for 64-bit Windows with MinGW-w64, warning-free, and runs every test under Wine:
+# the Qt-free tests, the window's tests on Wine's own display, the real blockcalc.exe driven
+# from outside as a user would, printing through Wine to a private spooler, and the installer.
+# Leaves blockcalc-<version>-win64-setup.exe and blockcalc-<version>-win64.zip in
+# build-windows/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh windows
+./scripts/build-qt-windows.sh
+qt=$(./scripts/build-qt-windows.sh --print)
+[ -n "$qt" ] || { echo "test-windows: no Windows Qt" >&2; exit 1; }
 
-# The first start of Wine makes its prefix (~/.wine, or $WINEPREFIX), which takes a few
-# seconds; do it here, once, rather than in several test programs at once during the build.
+# A Wine prefix of the build's own, so the tests (the installer's among them) never touch
+# the user's ~/.wine. Made once, here, rather than by several test programs at once.
+export WINEPREFIX=$PWD/build-windows/wine
+export WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
-WINEDEBUG=-all "$wine" wineboot --init >/dev/null 2>&1
+mkdir -p build-windows
+"$wine" wineboot --init >/dev/null 2>&1
 
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON \
-  -DBLOCKCALC_GUI=OFF -DBLOCKCALC_BENCHMARKS=OFF -DBLOCKCALC_GTEST_SOURCE=/usr/src/googletest
+# Wine's windows show on a display of their own; Windows programs then run on the platform
+# plugin a Windows user gets.
+. scripts/xvfb.sh
+start_xvfb
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+
+cmake -S . -B build-windows -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON -DBLOCKCALC_BENCHMARKS=OFF \
+  -DBLOCKCALC_GTEST_SOURCE=/usr/src/googletest -DBLOCKCALC_QT_TEST_PLATFORM=windows
 cmake --build build-windows
+(cd build-windows && cpack >/dev/null)
 cd build-windows
 ctest --output-on-failure -j "$(nproc)"

@@ -89,7 +89,7 @@ class FormCalcTest : public QObject {
 
  private slots:
   void initTestCase() {
-    testing::SilenceOffscreenSizeHintWarnings();
+    testing::SilencePlatformNoise();
     SetErrorBoxHandler([this](const QString& caption, const QString& text) {
       errors_.append({caption, text});
     });

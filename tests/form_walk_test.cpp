@@ -360,7 +360,7 @@ class FormWalkTest : public QObject {
 
  private slots:
   void initTestCase() {
-    testing::SilenceOffscreenSizeHintWarnings();
+    testing::SilencePlatformNoise();
   }
 
   void randomWalk() {

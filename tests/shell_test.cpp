@@ -49,7 +49,8 @@ class FailingSetUpForm : public TFormCalc {
 
 int RunScenario(int argc, char** argv, const char* scenario) {
   SetErrorBoxHandler([](const QString& caption, const QString& text) {
-    Report(qPrintable(QStringLiteral("error box [%1] %2").arg(caption, text)));
+    // UTF-8 whatever the platform's 8-bit code page is.
+    Report(QStringLiteral("error box [%1] %2").arg(caption, text).toUtf8().constData());
   });
   if (!std::strcmp(scenario, "normal")) {
     return RunCalculator(argc, argv, [] { return OpenAndClose(std::make_unique<TFormCalc>()); });
@@ -111,7 +112,9 @@ class ShellTest : public QObject {
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
+    // Windows writes a text stream's line ends as CR LF.
+    QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).remove(QLatin1Char('\r')).split('\n');
     lines.removeAll(QString());
     lines.sort();
     seen.sort();

@@ -20,13 +20,16 @@
 
 namespace blockcalc::testing {
 
-// The offscreen platform cannot pass size hints on to a window system, and says so for every
-// window; that is no concern of the window's tests.
-inline void SilenceOffscreenSizeHintWarnings() {
+// Platform plugins say what they cannot do for every window they make: the offscreen one that
+// it cannot pass size hints on to a window system, the Windows one under Wine that it cannot
+// scale a frame by the screen's DPI. That is no concern of the window's tests.
+inline void SilencePlatformNoise() {
   static const QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.contains(QLatin1String("propagateSizeHints")))
+        if (!message.contains(QLatin1String("propagateSizeHints")) &&
+            !message.contains(QLatin1String("EnableNonClientDpiScaling"))) {
           previous(type, context, message);
+        }
       });
 }
 

@@ -1,0 +1,44 @@
+# The Windows downloads: blockcalc-<version>-win64-setup.exe, an NSIS installer that installs
+# the program for every user of the machine under Program Files with a Start-menu entry and
+# an entry in the list of installed programs; and blockcalc-<version>-win64.zip holding the
+# executable alone, which runs from any folder.
+
+install(TARGETS blockcalc RUNTIME DESTINATION .)
+
+set(BLOCKCALC_TITLE "Калькулятор полистиролбетонных блоков")
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME blockcalc)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${BLOCKCALC_MAKER_NAME}")
+set(CPACK_PACKAGE_FILE_NAME blockcalc-${PROJECT_VERSION}-win64)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The folder's name stays ASCII: the program reads its version through the 8-bit Windows
+# functions, which cannot open a path that the system's code page cannot write.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY blockcalc)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY blockcalc)
+
+set(CPACK_NSIS_PACKAGE_NAME "${BLOCKCALC_TITLE}")
+set(CPACK_NSIS_DISPLAY_NAME "${BLOCKCALC_TITLE}")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
+set(CPACK_NSIS_INSTALLED_ICON_NAME blockcalc.exe)
+set(CPACK_NSIS_URL_INFO_ABOUT "${BLOCKCALC_SITE_ADDRESS}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# A 64-bit installer for a 64-bit program. It is a Unicode one, so the Russian names are
+# written as they are on any Windows; and it runs where only 64-bit programs do (as under a
+# 64-bit-only Wine).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The Start-menu folder (the installer's name) and the shortcut in it carry the title.
+set(CPACK_PACKAGE_EXECUTABLES blockcalc "${BLOCKCALC_TITLE}")
+# The installer's own name ends in -setup; the .zip keeps the plain name.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/windows_cpack_options.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} [=[
+if(CPACK_GENERATOR STREQUAL "NSIS")
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")
+endif()
+]=])
+include(CPack)

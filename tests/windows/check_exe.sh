@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real blockcalc.exe under Wine, used from outside as a person would: started from a
+# folder of its own, a building typed with the keyboard, Enter, the report copied out of the
+# window through the clipboard and compared with the expected lines; then a block size of 0,
+# and the error box's text copied the same way.
+#   check_exe.sh WINE EXE EXPECTED_REPORT VERSION
+# Needs a display (DISPLAY), xdotool and xclip; exit 77 (skipped) without them.
+set -euo pipefail
+wine=$1 exe=$2 expected=$3 version=$4
+
+for tool in xdotool xclip; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+cp "$exe" "$work/blockcalc.exe"
+cd "$work"
+"$wine" blockcalc.exe >"$work/out.log" 2>&1 &
+app_pid=$!
+
+# Waits until a visible window whose title matches $1 exists, and prints its id.
+wait_window() {
+  local window
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Wine repaints and hands the clipboard over with a lag.
+settle() { sleep "${1:-1}"; }
+key() { xdotool key --window "$window" --delay 60 "$@"; }
+type_text() { xdotool type --window "$window" --delay 60 "$1"; }
+clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r'; }
+
+window=$(wait_window 'Калькулятор полистиролбетонных блоков') || fail "the window did not open"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Калькулятор полистиролбетонных блоков. Версия $version" ] ||
+  fail "title is «$title»"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+settle 2
+
+# The first field has the focus: length, width and height, each typed over its old text.
+key ctrl+a; type_text 10
+key Tab ctrl+a; type_text 12,5
+key Tab ctrl+a; type_text 2,7
+key Return
+settle
+# Back from the length field to the report box, the last stop of the tab order.
+key shift+Tab shift+Tab shift+Tab
+key ctrl+a ctrl+c
+settle
+diff -u "$expected" <(clipboard) || fail "the report differs from the expected lines"
+
+# A block length of 0: the calculation divides by zero, the error box tells it.
+# From the report box, the tab order starts over at the length field; the block length is the
+# fifth stop after it.
+key Tab Tab Tab Tab Tab Tab ctrl+a
+type_text 0
+key Return
+box=$(wait_window '^blockcalc$') || fail "no error box"
+settle 2
+xdotool key --window "$box" ctrl+c
+settle
+clipboard | grep -qx 'Floating point division by zero\.' ||
+  fail "the error box says: $(clipboard)"
+xdotool key --window "$box" Return
+settle
+
+# Closing the window ends the program with exit code 0.
+key alt+F4
+status=0
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "PASS: title, report and error box of blockcalc.exe"

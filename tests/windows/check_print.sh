@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# "Печать" in the real blockcalc.exe under Wine, which hands Windows print jobs to CUPS: with
+# a print spooler of the test's own as the default printer, one job named "Расчет" arrives,
+# and its text is the report the window shows.
+#   check_print.sh WINE EXE EXPECTED_REPORT
+# Needs a display, xdotool, cupsd and lpadmin, and Ghostscript to read the job back; exit 77
+# (skipped) without them.
+set -euo pipefail
+wine=$1 exe=$2 expected=$3
+
+export PATH=$PATH:/usr/sbin
+for tool in xdotool cupsd lpadmin lpstat gs; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
+
+work=$(mktemp -d)
+app_pid= cupsd_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$cupsd_pid" ] || kill "$cupsd_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ ! -f "$work/cups/logs/error_log" ] || tail -n 20 "$work/cups/logs/error_log"
+  exit 1
+}
+
+# The private spooler: every file it writes is under $work/cups, and Wine reaches it through
+# CUPS_SERVER like any CUPS client.
+cups=$work/cups
+mkdir -p "$cups/spool/tmp" "$cups/cache" "$cups/state" "$cups/logs"
+cat >"$cups/cups-files.conf" <<CONF
+FileDevice Yes
+ServerRoot $cups
+RequestRoot $cups/spool
+TempDir $cups/spool/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+AccessLog $cups/logs/access_log
+ErrorLog $cups/logs/error_log
+PageLog $cups/logs/page_log
+Printcap $cups/printcap
+CONF
+cat >"$cups/cupsd.conf" <<CONF
+Listen $cups/cups.sock
+LogLevel warn
+PreserveJobFiles Yes
+PreserveJobHistory Yes
+PageLogFormat %j %p %{job-name}
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+export CUPS_SERVER=$cups/cups.sock CUPS_SERVERROOT=$cups
+unset PRINTER LPDEST
+cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$work/cupsd.log" 2>&1 &
+cupsd_pid=$!
+for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+lpadmin -p Test -v file:///dev/null -m raw -E 2>/dev/null || fail "lpadmin could not add a queue"
+lpadmin -d Test || fail "lpadmin could not make the queue the default"
+
+cp "$exe" "$work/blockcalc.exe"
+cd "$work"
+"$wine" blockcalc.exe >"$work/out.log" 2>&1 &
+app_pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name 'Калькулятор полистиролбетонных блоков' 2>/dev/null |
+    head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the window did not open"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 2
+key() { xdotool key --window "$window" --delay 60 "$@"; }
+type_text() { xdotool type --window "$window" --delay 60 "$1"; }
+
+key ctrl+a; type_text 10
+key Tab ctrl+a; type_text 12,5
+key Tab ctrl+a; type_text 2,7
+key Return
+sleep 1
+# From the height field back past the length field and the report box to "Печать".
+key shift+Tab shift+Tab shift+Tab shift+Tab Return
+
+job=
+for _ in $(seq 300); do
+  job=$(ls "$cups/spool"/d*-001 2>/dev/null | head -n1 || true)
+  [ -n "$job" ] && grep -q ' Test ' "$cups/logs/page_log" 2>/dev/null && break
+  sleep 0.1
+done
+[ -n "$job" ] || fail "no job reached the spooler"
+[ "$(ls "$cups/spool"/d*-001 | wc -l)" -eq 1 ] || fail "more than one job"
+# The program names the job "Расчет". Wine 8 hands CUPS the name in a buffer of two bytes per
+# UTF-16 unit, terminator included, which the six Cyrillic letters in UTF-8 (twelve bytes)
+# overflow by one: CUPS receives "Расче". Any other name is ours.
+name=$(sed -n 's/^[0-9]* Test //p' "$cups/logs/page_log")
+[ "$name" = "Расчет" ] || [ "$name" = "Расче" ] || fail "job name «$name»"
+
+# The job is what Wine's printer driver made of the page; its text must hold every line.
+gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile="$work/job.txt" "$job" 2>/dev/null ||
+  fail "Ghostscript could not read the job ($(file -b "$job"))"
+missing=0
+while IFS= read -r line; do
+  [ -z "$line" ] && continue
+  if ! grep -qF -- "$(echo "$line" | tr -s ' ')" <(tr -s ' ' <"$work/job.txt"); then
+    echo "not printed: $line"
+    missing=1
+  fi
+done <"$expected"
+[ "$missing" -eq 0 ] || { cat "$work/job.txt"; fail "the printed text lacks lines of the report"; }
+echo "PASS: one job \"Расчет\" with the report's text"
