@@ -60,7 +60,6 @@ BENCHMARK(BM_Compute);
 void BM_ReportLines(benchmark::State& state) {
   const EstimateInput in = ReadStartTexts();
   const EstimateOutcome outcome = ComputeEstimate(in);
-  const PointSeparatorScope point;
   for (auto _ : state) benchmark::DoNotOptimize(BuildReport(in, outcome));
 }
 BENCHMARK(BM_ReportLines);

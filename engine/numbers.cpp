@@ -9,8 +9,6 @@
 
 namespace blockcalc {
 
-char32_t FormatDecimalSeparator = U'.';
-
 namespace {
 
 using detail::BigUint;
@@ -112,24 +110,6 @@ long double ScaleToExtended(std::uint64_t m, int exp10) {
   return RoundedBits(top, half, sticky, excess - shift);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The exact decimal digits of a positive finite value, and E with value = 0.d1d2... x 10^E.
 // Exact big-integer conversion, so nothing depends on the C runtime's printf.
 std::string ExactDecimalDigits(long double v, int& E) {
@@ -200,7 +180,7 @@ namespace {
   if (E >= -3 && E <= 15) {
     if (E <= 0) {
       out.push_back('0');
-      AppendUtf8(out, FormatDecimalSeparator);
+      out.push_back('.');
       out.append(static_cast<std::size_t>(-E), '0');
       out += digits;
     } else {
@@ -208,14 +188,14 @@ namespace {
       out += digits.substr(0, whole);
       if (digits.size() < whole) out.append(whole - digits.size(), '0');
       if (digits.size() > whole) {
-        AppendUtf8(out, FormatDecimalSeparator);
+        out.push_back('.');
         out += digits.substr(whole);
       }
     }
   } else {
     out.push_back(digits[0]);
     if (digits.size() > 1) {
-      AppendUtf8(out, FormatDecimalSeparator);
+      out.push_back('.');
       out += digits.substr(1);
     }
     out.push_back('E');

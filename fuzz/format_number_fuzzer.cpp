@@ -22,28 +22,15 @@ namespace {
 
 void CheckDouble(double d) {
   using namespace blockcalc;
-  std::string text;
-  {
-    const PointSeparatorScope point;
-    text = FormatNumber(d);
-    if (text != FormatOracle(d)) Fail(d, "«" + text + "», the oracle «" + FormatOracle(d) + "»");
-    // Fifteen digits of the largest doubles round up past the largest double, and such a
-    // text reads as infinity; every other text reads back to a value written the same way.
-    const double back = ParseDecimal(text);
-    const bool beyondRange = text == "1.79769313486232E308" || text == "-1.79769313486232E308";
-    if (beyondRange ? !std::isinf(back) : FormatNumber(back) != text) {
-      Fail(d, "«" + text + "» reads back and is written «" + FormatNumber(back) + "»");
-    }
+  const std::string text = FormatNumber(d);
+  if (text != FormatOracle(d)) Fail(d, "«" + text + "», the oracle «" + FormatOracle(d) + "»");
+  // Fifteen digits of the largest doubles round up past the largest double, and such a text
+  // reads as infinity; every other text reads back to a value written the same way.
+  const double back = ParseDecimal(text);
+  const bool beyondRange = text == "1.79769313486232E308" || text == "-1.79769313486232E308";
+  if (beyondRange ? !std::isinf(back) : FormatNumber(back) != text) {
+    Fail(d, "«" + text + "» reads back and is written «" + FormatNumber(back) + "»");
   }
-  std::string comma = text;
-  for (char& c : comma) {
-    if (c == '.') c = ',';
-  }
-  const char32_t saved = FormatDecimalSeparator;
-  FormatDecimalSeparator = U',';
-  const std::string withComma = FormatNumber(d);
-  FormatDecimalSeparator = saved;
-  if (withComma != comma) Fail(d, "«" + withComma + "» with a comma, «" + text + "» with a point");
 }
 
 // A normal x87 value: the explicit integer bit is set, since the other encodings are not
@@ -69,7 +56,6 @@ void CheckExtended(const std::uint8_t* bytes) {
   std::memcpy(raw + 8, &signExponent, 2);
   long double v = 0;
   std::memcpy(&v, raw, sizeof raw);
-  const blockcalc::PointSeparatorScope point;
   const std::string text = blockcalc::FormatNumber(v);
   const std::string want = blockcalc::FormatOracle(v);
   if (text != want) Fail(v, "«" + text + "», the oracle «" + want + "»");

@@ -119,7 +119,6 @@ CalculationReport BuildReport(const EstimateInput& in, const EstimateOutcome& ou
 }
 
 CalculationReport RunCalculation(const EstimateInput& in) {
-  const PointSeparatorScope point;
   return BuildReport(in, ComputeEstimate(in));
 }
 

@@ -20,10 +20,10 @@ struct CalculationReport {
 
 // The report lines of a computed estimate, in the order the calculation writes them: a
 // group's lines follow its quantities, so a fault keeps exactly the lines before it. Rounding
-// a value for its line can fault too. Call with FormatDecimalSeparator at "."
+// a value for its line can fault too.
 CalculationReport BuildReport(const EstimateInput& in, const EstimateOutcome& outcome);
 
-// One whole calculation: the separator held at "." throughout, the estimate, its lines.
+// One whole calculation: the estimate and its lines.
 CalculationReport RunCalculation(const EstimateInput& in);
 
 }  // namespace blockcalc

@@ -40,7 +40,6 @@ TEST_P(EstimateTest, ComputesEveryQuantity) {
   const EstimateOutcome out = ComputeEstimate(in);
   ASSERT_FALSE(out.fault.has_value()) << out.fault->what();
   ASSERT_EQ(out.completed, EstimateStage::Masonry);
-  const PointSeparatorScope point;
   for (const auto& [field, text] : GetParam().expected) {
     EXPECT_EQ(FormatNumber(out.result.*field), text);
   }

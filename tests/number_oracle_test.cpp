@@ -135,7 +135,6 @@ TEST(ParseDecimalOracleTest, PublicCorpusMatchesOracleAndLiesWithinOneUlp) {
 TEST(FormatNumberOracleTest, MatchesOnDoublesAndReportValues) {
   const std::uint64_t seed = 1214;
   std::mt19937_64 rng(seed);
-  const PointSeparatorScope point;
   for (int i = 0; i < 300000; ++i) {
     long double v = 0;
     switch (i % 4) {
@@ -161,7 +160,6 @@ TEST(FormatNumberOracleTest, MatchesOnDoublesAndReportValues) {
 
 TEST(FormatNumberOracleTest, ReadBackGivesTheSameText) {
   std::mt19937_64 rng(77);
-  const PointSeparatorScope point;
   for (int i = 0; i < 100000; ++i) {
     const double d = std::bit_cast<double>(rng() & 0xFFEFFFFFFFFFFFFFULL);
     const std::string text = FormatNumber(d);

@@ -199,35 +199,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FormatNumberTest, WritesTheCurrentSeparator) {
-  const char32_t saved = FormatDecimalSeparator;
-  FormatDecimalSeparator = U',';
-  EXPECT_EQ(FormatNumber(3189.2), "3189,2");
-  EXPECT_EQ(FormatNumber(1.5e20), "1,5E20");
-  {
-    const PointSeparatorScope point;
-    EXPECT_EQ(FormatNumber(3189.2), "3189.2");
-  }
-  EXPECT_EQ(FormatDecimalSeparator, U',');
-  FormatDecimalSeparator = U'\u066B';  // a separator outside ASCII is written as UTF-8
-  EXPECT_EQ(FormatNumber(0.5),
-            "0\u066B"
-            "5");
-  FormatDecimalSeparator = saved;
-}
-
-TEST(FormatNumberTest, SeparatorIsRestoredWhenAFaultLeavesTheScope) {
-  const char32_t saved = FormatDecimalSeparator;
-  FormatDecimalSeparator = U',';
-  try {
-    const PointSeparatorScope point;
-    RoundToDigit(1e17, -2);
-  } catch (const FloatFault&) {
-  }
-  EXPECT_EQ(FormatDecimalSeparator, U',');
-  FormatDecimalSeparator = saved;
-}
-
 struct WholeCase {
   const char* name;
   const char* text;

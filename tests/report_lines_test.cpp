@@ -279,19 +279,5 @@ INSTANTIATE_TEST_SUITE_P(
                          "Общая площадь фронтонов: 1 м2", ""}})}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ReportLinesTest, NumbersUseAPointWhateverTheUserSeparator) {
-  const char32_t saved = FormatDecimalSeparator;
-  FormatDecimalSeparator = U',';
-  const CalculationReport report = RunCalculation(StartValues());
-  ExpectLines(report.lines, kStart);
-  EXPECT_EQ(FormatDecimalSeparator, U',');
-
-  EstimateInput faulty = StartValues();
-  faulty.BlockWidthMm = 0;
-  EXPECT_TRUE(RunCalculation(faulty).fault.has_value());
-  EXPECT_EQ(FormatDecimalSeparator, U',');
-  FormatDecimalSeparator = saved;
-}
-
 }  // namespace
 }  // namespace blockcalc

@@ -129,16 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return Hex(RoundToDigit(9223372036854775807.0L - 0.5L, 0)); },
                       "403dfffffffffffffffe"},
         PrecisionCase{"FormatNumberBelowTwoTo64",
-                      [] {
-                        const PointSeparatorScope point;
-                        return FormatNumber(18446744073709551615.0L);
-                      },
+                      [] { return FormatNumber(18446744073709551615.0L); },
                       "1.84467440737096E19"},
         PrecisionCase{"FormatNumberLargestExtended",
-                      [] {
-                        const PointSeparatorScope point;
-                        return FormatNumber(std::numeric_limits<long double>::max());
-                      },
+                      [] { return FormatNumber(std::numeric_limits<long double>::max()); },
                       "1.18973149535723E4932"},
         PrecisionCase{"ComputeEstimateStartValues",
                       [] { return Digest(ComputeEstimate(StartValues())); }},
