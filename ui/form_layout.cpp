@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,10 +94,18 @@ const CountGroupDescription kDoors{
 
 // Tahoma where it is installed; otherwise the sans face closest to it in width, so the
 // texts fit the designed geometry.
+//
+// The family is settled here, once: a font that names a missing family first makes Qt ask
+// fontconfig for that family's fallbacks on every first use, a sixth of the window's start.
 QFont WindowFont(int points) {
+  static const QString family = [] {
+    for (const char* name : {"Tahoma", "Liberation Sans", "DejaVu Sans"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    }
+    return QString();
+  }();
   QFont font;
-  font.setFamilies(
-      {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  if (!family.isEmpty()) font.setFamily(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(points);
   return font;
