@@ -120,12 +120,16 @@ void CountGroupBox::ResetCountIfNotWholeNumber() {
   count_->resetIfNotWholeNumber();
 }
 
-CountGroupBox::Reading CountGroupBox::Read() const {
+void CountGroupBox::Read(std::int32_t& count, double& width, double& height, double& totalArea,
+                         bool& useTotalArea) const {
   const auto decimal = [](const QLineEdit* edit) {
     return ParseDecimal(edit->text().toStdString());
   };
-  return {count_->value(), decimal(width_), decimal(height_), decimal(totalField_),
-          totalBox_->isChecked()};
+  count = count_->value();
+  width = decimal(width_);
+  height = decimal(height_);
+  totalArea = decimal(totalField_);
+  useTotalArea = totalBox_->isChecked();
 }
 
 QList<QWidget*> CountGroupBox::TabOrder() const {

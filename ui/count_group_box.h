@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QList>
 
+#include <cstdint>
 #include <span>
 
 #include "catalogue/preset_sizes.h"
@@ -67,15 +68,11 @@ class CountGroupBox : public QGroupBox {
   // A count that is no whole number becomes "0", as reading it for a calculation does.
   void ResetCountIfNotWholeNumber();
 
-  // What a calculation reads from the group, whether the inputs are enabled or not.
-  struct Reading {
-    int count;
-    double width;
-    double height;
-    double totalArea;
-    bool useTotalArea;
-  };
-  Reading Read() const;
+  // What a calculation reads from the group, whether the inputs are enabled or not: the count
+  // (0 for a text that is no whole number), the size of one piece, the total area and whether
+  // the total counts.
+  void Read(std::int32_t& count, double& width, double& height, double& totalArea,
+            bool& useTotalArea) const;
 
   int ExpandedHeight() const { return description_.expandedHeight; }
   // The group's inputs in the order the keyboard visits them.

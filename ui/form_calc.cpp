@@ -135,24 +135,12 @@ EstimateInput TFormCalc::ReadEstimateInput() const {
   in.CornerHeight = decimal(cornerHeightEdit_->text());
   in.TotalWallArea = decimal(totalWallAreaEdit_->text());
   in.UseTotalWallArea = totalWallAreaBox_->isChecked();
-  const CountGroupBox::Reading gables = gableGroup_->Read();
-  in.GableCount = gables.count;
-  in.GableWidth = gables.width;
-  in.GableHeight = gables.height;
-  in.TotalGableArea = gables.totalArea;
-  in.UseTotalGableArea = gables.useTotalArea;
-  const CountGroupBox::Reading windows = windowGroup_->Read();
-  in.WindowCount = windows.count;
-  in.WindowHeight = windows.height;
-  in.WindowWidth = windows.width;
-  in.TotalWindowArea = windows.totalArea;
-  in.UseTotalWindowArea = windows.useTotalArea;
-  const CountGroupBox::Reading doors = doorGroup_->Read();
-  in.DoorCount = doors.count;
-  in.DoorHeight = doors.height;
-  in.DoorWidth = doors.width;
-  in.TotalDoorArea = doors.totalArea;
-  in.UseTotalDoorArea = doors.useTotalArea;
+  gableGroup_->Read(in.GableCount, in.GableWidth, in.GableHeight, in.TotalGableArea,
+                    in.UseTotalGableArea);
+  windowGroup_->Read(in.WindowCount, in.WindowWidth, in.WindowHeight, in.TotalWindowArea,
+                     in.UseTotalWindowArea);
+  doorGroup_->Read(in.DoorCount, in.DoorWidth, in.DoorHeight, in.TotalDoorArea,
+                   in.UseTotalDoorArea);
   in.WallThicknessBlocks = decimal(wallThicknessList_->currentText());
   in.MortarThicknessMm = decimal(mortarJointList_->currentText());
   in.BlockLengthMm = decimal(blockLengthEdit_->text());
