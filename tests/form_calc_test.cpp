@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "engine/numbers.h"
+#include "engine/x87_control.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/start_report.h"
 #include "ui/count_field.h"
@@ -446,6 +447,24 @@ class FormCalcTest : public QObject {
     QVERIFY(in.UseTotalWallArea);
     Calculate();
     QCOMPARE(ReportLines()[3], QStringLiteral("Общая площадь стен: 100 м2"));
+  }
+
+  // A thread may hold the x87 at 53 bits (as Windows starts its threads), and the wall area
+  // 2 x (6.45 + 11.7) x 2.85 = 103.455 then rounds the other way: the calculation behind the
+  // button holds extended precision itself and gives the window its control word back.
+  void calculationKeepsExtendedPrecisionWhateverTheThreadHolds() {
+    Type(C<QLineEdit>("Edit_b"), QStringLiteral("6,45"));
+    Type(C<QLineEdit>("Edit_a"), QStringLiteral("11,7"));
+    Type(C<QLineEdit>("Edit_h"), QStringLiteral("2,85"));
+    const std::uint16_t saved = X87ControlWord();
+    const std::uint16_t doublePrecision = (saved & ~kX87PrecisionAndRoundingBits) | 0x0200;
+    SetX87ControlWord(doublePrecision);
+    Calculate();
+    const std::uint16_t after = X87ControlWord();
+    SetX87ControlWord(saved);
+    QCOMPARE(after, doublePrecision);
+    QCOMPARE(ReportLines()[1], QStringLiteral("Площадь стен: 103.45 м2"));
+    QCOMPARE(ReportLines()[3], QStringLiteral("Общая площадь стен: 103.45 м2"));
   }
 
   // The report writes numbers with a point whatever the user's locale says.
