@@ -44,6 +44,7 @@ class TFormCalc : public QWidget {
   TFormCalc(QWidget* parent, std::function<void()> firstCreateStep);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildLayout();
@@ -57,6 +58,12 @@ class TFormCalc : public QWidget {
   void InstallHintTiming();
   void AssignHints();
   void RealignColumn();
+  // Opens the window at its designed place when all of it fits its screen, and moves (and
+  // if need be shrinks) it onto the screen when it does not.
+  void PlaceOnScreen();
+  // Once the window system has framed the window: places it again if the frame, which was
+  // not known before, takes it off the screen.
+  void KeepOnScreen();
   // Count fields that hold no whole number show "0" from now on, as reading them means.
   void ResetInvalidCounts();
 
@@ -100,6 +107,8 @@ class TFormCalc : public QWidget {
   QTextEdit* reportBox_ = nullptr;
 
   std::function<void()> firstCreateStep_;
+  bool placedOnScreen_ = false;
+  bool framePending_ = false;
 };
 
 }  // namespace blockcalc

@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "catalogue/preset_sizes.h"
 #include "ui/count_field.h"
@@ -19,6 +21,7 @@
 #include "ui/form_calc.h"
 #include "ui/group_rows.h"
 #include "ui/site.h"
+#include "ui/window_placement.h"
 
 namespace blockcalc {
 
@@ -254,6 +257,24 @@ void TFormCalc::BuildReportBox() {
   reportBox_->setLineWrapMode(QTextEdit::WidgetWidth);
   reportBox_->setFont(WindowFont(12));
   layout->addWidget(reportBox_);
+}
+
+void TFormCalc::PlaceOnScreen() {
+  const QWindow* window = windowHandle();
+  const QScreen* screen = this->screen();
+  if (!window || !screen) return;
+  const WindowPlacement placement = PlaceWindow(
+      screen->availableGeometry(), QPoint(kLeft, kTop), QSize(kClientWidth, kClientHeight),
+      minimumSize().expandedTo(minimumSizeHint()), window->frameMargins());
+  // A top-level widget's position is that of its frame.
+  move(placement.frameTopLeft);
+  resize(placement.size);
+}
+
+void TFormCalc::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen || !isVisible() || isMaximized() || isFullScreen()) return;
+  if (!screen->availableGeometry().contains(frameGeometry())) PlaceOnScreen();
 }
 
 // The column's inputs from top to bottom, then the buttons and the report; the count groups
