@@ -1,4 +1,5 @@
-// The window as it opens: where it is placed on screens of every size.
+// The window as it opens: where it is placed on screens of every size, and that the first
+// field's value is selected, so that typing replaces it.
 //
 // Each screen is Qt's offscreen platform set up with a screen configuration of its own, so
 // each opens the window in a process of its own: this test program run again with
@@ -204,6 +205,22 @@ class WindowOpenTest : public QObject {
     QCOMPARE(seen[QLatin1String("columnWidth")].toInt(), 389);
     QCOMPARE(seen[QLatin1String("columnScrolls")].toBool(), columnScrolls);
     QCOMPARE(seen[QLatin1String("columnScrollsSideways")].toBool(), false);
+  }
+
+  // The first field has the focus with its value selected, as a field entered with Tab has.
+  void typingAtStartReplacesTheFirstValue() {
+    TFormCalc form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* length = Find<QLineEdit>(form, QStringLiteral("Edit_b"));
+    QCOMPARE(QApplication::focusWidget(), length);
+    // Keys go to the window, which hands them to whatever has the focus.
+    QTest::keyClick(form.windowHandle(), Qt::Key_5);
+    QTest::keyClick(form.windowHandle(), Qt::Key_2);
+    QCOMPARE(length->text(), QStringLiteral("52"));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(form.windowHandle(), Qt::Key_9);
+    QCOMPARE(Find<QLineEdit>(form, QStringLiteral("Edit_a"))->text(), QStringLiteral("9"));
   }
 };
 

@@ -94,6 +94,8 @@ void TFormCalc::FormCreate() {
   doorGroup_->ApplyCountRule();
   RealignColumn();
   lengthEdit_->setFocus();
+  // As when the field is entered with Tab: typing replaces the value instead of adding to it.
+  lengthEdit_->selectAll();
   // Last, the title with the version, read from the program itself.
   setWindowTitle(windowTitle() + QStringLiteral(". Версия ") +
                  QString::fromLocal8Bit(ReadVersionText()));
