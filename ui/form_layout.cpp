@@ -54,6 +54,7 @@ const CountGroupDescription kGables{
     {"CheckBox_FrontS", nullptr,
      "Если у вас фронтоны в форме трапеции, то введите их общую площадь."},
     "Edit_FrontS",
+    "фронтонов",
 };
 
 const CountGroupDescription kWindows{
@@ -73,6 +74,7 @@ const CountGroupDescription kWindows{
     true,
     {"CheckBox_WindowS", nullptr, "Если у вас окна разных размеров, то введите их общую площадь."},
     "Edit_WindowS",
+    "окон",
 };
 
 const CountGroupDescription kDoors{
@@ -92,6 +94,7 @@ const CountGroupDescription kDoors{
     true,
     {"CheckBox_DoorS", nullptr, "Если у вас двери разных размеров, то введите их общую площадь."},
     "Edit_DoorS",
+    "дверей",
 };
 
 // Tahoma where it is installed; otherwise the sans face closest to it in width, so the
@@ -175,8 +178,9 @@ void TFormCalc::BuildBuildingGroup(QVBoxLayout* column) {
       AddEdit(g, "Edit_a", QStringLiteral("Ширина строения"), metres, QStringLiteral("8"), Top(1));
   cornerHeightEdit_ = AddEdit(g, "Edit_h", QStringLiteral("Высота конструкции по углам"), metres,
                               QStringLiteral("3"), Top(2));
-  totalWallAreaBox_ = AddTotalBox(g, "CheckBox_S", Top(3));
+  totalWallAreaBox_ = AddTotalBox(g, "CheckBox_S", Top(3), QStringLiteral("стен"));
   totalWallAreaEdit_ = AddEdit(g, "Edit_S", {}, QStringLiteral("м2"), QStringLiteral("0"), Top(3));
+  SetAccessibleName(totalWallAreaEdit_, QStringLiteral("Общая площадь стен, м2"));
 }
 
 void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
@@ -184,7 +188,7 @@ void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
   blockGroup_ = AddGroup(column, "GroupBox6", QStringLiteral("Блок"), 265);
   QGroupBox* g = blockGroup_;
   const QString mm = QStringLiteral("мм");
-  blockSelector_ = AddWideList(g, "ComboBox_Brick", {}, Top(0));
+  blockSelector_ = AddWideList(g, "ComboBox_Brick", {}, Top(0), QStringLiteral("Размеры блока"));
   blockLengthEdit_ = AddEdit(g, "Edit_BrickLong", QStringLiteral("Длина"), mm, {}, Top(1));
   blockWidthEdit_ = AddEdit(g, "Edit_BrickWidth", QStringLiteral("Ширина"), mm, {}, Top(2));
   blockHeightEdit_ = AddEdit(g, "Edit_BrickHeight", QStringLiteral("Высота"), mm, {}, Top(3));
@@ -256,6 +260,7 @@ void TFormCalc::BuildReportBox() {
   reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox_->setLineWrapMode(QTextEdit::WidgetWidth);
   reportBox_->setFont(WindowFont(12));
+  reportBox_->setAccessibleName(QStringLiteral("Отчёт"));
   layout->addWidget(reportBox_);
 }
 
