@@ -64,6 +64,8 @@ void TFormCalc::ConnectHandlers() {
   connect(blockSelector_, &QComboBox::activated, this, &TFormCalc::ComboBox_BrickChange);
   connect(calculateButton_, &QPushButton::clicked, this, &TFormCalc::ButtonCalcClick);
   connect(printButton_, &QPushButton::clicked, this, &TFormCalc::ButtonPrintClick);
+  connect(reportBox_, &QTextEdit::customContextMenuRequested, this,
+          &TFormCalc::RichEditContextPopup);
   for (const CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
     connect(group, &CountGroupBox::heightChanged, this, &TFormCalc::RealignColumn);
   }

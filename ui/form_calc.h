@@ -6,11 +6,13 @@
 
 #include "engine/estimate.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
@@ -74,6 +76,12 @@ class TFormCalc : public QWidget {
   void ButtonPrintClick();
   void LabelSiteClick();
 
+  // The report box's own menu: copying, saving as a PDF and printing through the dialog.
+  void BuildReportMenu();
+  void RichEditContextPopup(const QPoint& position);
+  void MenuItem_SavePdfClick();
+  void MenuItem_PrintClick();
+
   QScrollArea* inputColumn_ = nullptr;
   QWidget* columnContent_ = nullptr;
 
@@ -105,6 +113,9 @@ class TFormCalc : public QWidget {
   QLabel* siteLabel_ = nullptr;
 
   QTextEdit* reportBox_ = nullptr;
+  QMenu* reportMenu_ = nullptr;  // made the first time it is opened
+  QAction* copyItem_ = nullptr;
+  QAction* selectAllItem_ = nullptr;
 
   std::function<void()> firstCreateStep_;
   bool placedOnScreen_ = false;

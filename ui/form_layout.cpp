@@ -261,6 +261,8 @@ void TFormCalc::BuildReportBox() {
   reportBox_->setLineWrapMode(QTextEdit::WidgetWidth);
   reportBox_->setFont(WindowFont(12));
   reportBox_->setAccessibleName(QStringLiteral("Отчёт"));
+  // Its own menu, in Russian and with saving and printing; built when first asked for.
+  reportBox_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(reportBox_);
 }
 
