@@ -37,6 +37,12 @@ int OpenWindowAndReport(int argc, char** argv) {
   testing::SilenceOffscreenSizeHintWarnings();
   TFormCalc form;
   form.show();
+  // As a window manager may place a window in its own way before the window first shows.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--moved-to")); at > 0) {
+    const QStringList xy = arguments.value(at + 1).split(QLatin1Char(','));
+    form.move(xy.value(0).toInt(), xy.value(1).toInt());
+  }
   if (!QTest::qWaitForWindowExposed(&form)) return 2;
   // Whatever the first exposure set in motion.
   QCoreApplication::processEvents();
@@ -137,36 +143,46 @@ class WindowOpenTest : public QObject {
   void opensOnTheScreen_data() {
     QTest::addColumn<QList<Screen>>("screens");
     QTest::addColumn<QString>("scale");
+    QTest::addColumn<QPoint>("movedTo");  // where it is moved before it first shows, if at all
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("columnScrolls");
     // clang-format off
     QTest::newRow("1600x1000: the designed place")
-        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString()
+        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint()
         << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
     QTest::newRow("1366x768: moved left and up, whole")
-        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QString()
+        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QString() << QPoint()
         << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
     QTest::newRow("1024x600: moved into the corner that fits")
-        << QList<Screen>{{"netbook", {0, 0, 1024, 600}}} << QString()
+        << QList<Screen>{{"netbook", {0, 0, 1024, 600}}} << QString() << QPoint()
         << QRect(192, 29, 832, 571) << QSize(828, 567) << "netbook" << false;
     // At scale 2 the 1366 x 768 pixels are 683 x 384 of the window's own, and the frame's
     // 2 pixels are 1.
     QTest::newRow("1366x768 at scale 2: the whole screen, the column scrolls")
-        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QStringLiteral("2")
+        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QStringLiteral("2") << QPoint()
         << QRect(0, 0, 683, 384) << QSize(681, 382) << "laptop" << true;
     QTest::newRow("the designed place on a second screen: kept")
-        << QList<Screen>{{"small", {0, 0, 400, 300}}, {"big", {400, 0, 1920, 1080}}} << QString()
+        << QList<Screen>{{"small", {0, 0, 400, 300}}, {"big", {400, 0, 1920, 1080}}} << QString() << QPoint()
         << QRect(549, 309, 832, 571) << QSize(828, 567) << "big" << false;
     QTest::newRow("a screen beside it does not count as room")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}, {"monitor", {1366, 0, 1920, 1080}}}
-        << QString() << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
+        << QString() << QPoint() << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
+    // Once the window is on the screen, a frame that leaves the screen is placed again, and
+    // one that does not is left where the window system put it.
+    QTest::newRow("put partly off the screen as it opened: placed again")
+        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint(1200, 700)
+        << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
+    QTest::newRow("put elsewhere on the screen as it opened: left there")
+        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint(100, 50)
+        << QRect(100, 50, 832, 571) << QSize(828, 567) << "wide" << false;
     // clang-format on
   }
   void opensOnTheScreen() {
     QFETCH(QList<Screen>, screens);
     QFETCH(QString, scale);
+    QFETCH(QPoint, movedTo);
     QFETCH(QRect, frame);
     QFETCH(QSize, client);
     QFETCH(QString, screen);
@@ -188,9 +204,13 @@ class WindowOpenTest : public QObject {
     }
     if (!scale.isEmpty()) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--open-window"), QStringLiteral("-platform"),
-                 QStringLiteral("offscreen:configfile=") + configuration.fileName()});
+    QStringList arguments{QStringLiteral("--open-window"), QStringLiteral("-platform"),
+                          QStringLiteral("offscreen:configfile=") + configuration.fileName()};
+    if (!movedTo.isNull()) {
+      arguments << QStringLiteral("--moved-to")
+                << QStringLiteral("%1,%2").arg(movedTo.x()).arg(movedTo.y());
+    }
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(child.waitForFinished(60000));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              child.readAllStandardError().constData());
