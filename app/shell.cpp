@@ -23,8 +23,17 @@ void ShowException(std::exception_ptr error) {
 
 }  // namespace
 
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128}) {
+    icon.addFile(QStringLiteral(":/icons/blockcalc-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
 CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(BLOCKCALC_APP_ID));
+  setWindowIcon(ApplicationIcon());
 }
 
 bool CalculatorApplication::notify(QObject* receiver, QEvent* event) {

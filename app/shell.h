@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 #include <functional>
 #include <memory>
@@ -9,13 +10,16 @@ namespace blockcalc {
 
 class TFormCalc;
 
-// The application object. An exception that escapes an event handler is shown in the error
-// box, and the event loop goes on.
+// The application object. Its windows carry the program's icon. An exception that escapes
+// an event handler is shown in the error box, and the event loop goes on.
 class CalculatorApplication : public QApplication {
  public:
   CalculatorApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// The program's icon, in the sizes task bars and window switchers ask for.
+QIcon ApplicationIcon();
 
 using FormFactory = std::function<std::unique_ptr<TFormCalc>()>;
 

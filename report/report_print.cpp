@@ -2,11 +2,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <algorithm>
 #include <memory>
 
 #ifdef BLOCKCALC_HAVE_CUPS
@@ -25,6 +28,11 @@ namespace {
 // printable area, from the very edge, and wrapping every line that is wider than the page
 // whatever the report box does on screen.
 std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& printer) {
+  // The printable area is the page less what the printer cannot reach, and nothing more.
+  printer.setFullPage(false);
+  const QPageLayout layout = printer.pageLayout();
+  printer.setPageMargins(layout.minimumMargins(), layout.units());
+
   std::unique_ptr<QTextDocument> copy(report.clone());
   copy->documentLayout()->setPaintDevice(&printer);
   copy->setDocumentMargin(0);
@@ -33,6 +41,25 @@ std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& p
   copy->setDefaultTextOption(option);
   copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
   return copy;
+}
+
+// The pages the user asked for, in order, each copy in turn where the printer cannot make
+// copies itself (a PDF file does not; CUPS and Windows drivers do). Pages of a range that lie
+// beyond the report are left out.
+QList<int> PagesToPrint(const QPrinter& printer, int pageCount) {
+  const QPageRanges ranges = printer.pageRanges();
+  QList<int> pages;
+  for (int page = 1; page <= pageCount; ++page) {
+    if (ranges.isEmpty() || ranges.contains(page)) pages.append(page);
+  }
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+  QList<int> sheets;
+  if (printer.collateCopies()) {
+    for (int c = 0; c < copies; ++c) sheets.append(pages);
+  } else {
+    for (const int page : pages) sheets.append(QList<int>(copies, page));
+  }
+  return sheets;
 }
 
 // Qt hands the finished job to CUPS but drops the answer, so a job the spooler refuses would
@@ -60,37 +87,33 @@ void CheckSpoolerAnswer() {
 #endif
 }
 
-}  // namespace
-
-void PrintReport(const QTextDocument& report, const QString& jobName) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) throw PrintError(QString::fromUtf16(kNoDefaultPrinterMessage));
-
-  QPrinter printer(info, QPrinter::HighResolution);
-  const QString name = info.printerName();
-  if (!printer.isValid()) throw PrintError(QStringLiteral("Printer \"%1\" is not valid").arg(name));
+// The one way a report goes to paper, whoever chose the printer: the job's name, the page set
+// up without margins of our own, the text laid out for it, and the answer of the spooler.
+void Print(const QTextDocument& report, const QString& jobName, QPrinter& printer,
+           const QString& name) {
   printer.setDocName(jobName);
-  // The printable area is the page less what the printer cannot reach, and nothing more.
-  printer.setFullPage(false);
-  const QPageLayout layout = printer.pageLayout();
-  printer.setPageMargins(layout.minimumMargins(), layout.units());
-
   const std::unique_ptr<QTextDocument> copy = PageCopy(report, printer);
   const QSizeF page = copy->pageSize();
-  const int pageCount = copy->pageCount();
+  const QList<int> pages = PagesToPrint(printer, copy->pageCount());
+  if (pages.isEmpty()) {
+    throw PrintError(QStringLiteral("В отчёте нет страниц с %1 по %2")
+                         .arg(printer.pageRanges().firstPage())
+                         .arg(printer.pageRanges().lastPage()));
+  }
 
   QPainter painter;
   if (!painter.begin(&printer)) {
     throw PrintError(QStringLiteral("Printing on \"%1\" could not start").arg(name));
   }
   bool pagesOut = true;
-  for (int i = 0; i < pageCount; ++i) {
-    if (i > 0 && !printer.newPage()) {
+  for (qsizetype n = 0; n < pages.size(); ++n) {
+    if (n > 0 && !printer.newPage()) {
       pagesOut = false;
       break;
     }
     // The layout keeps every line whole on one page. Drawing only this page's share keeps
     // the other pages' lines, which would fall off the sheet anyway, out of the file.
+    const int i = pages[n] - 1;
     painter.save();
     painter.translate(0, -i * page.height());
     copy->drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
@@ -101,7 +124,30 @@ void PrintReport(const QTextDocument& report, const QString& jobName) {
   if (!pagesOut || !ended || printer.printerState() == QPrinter::Error) {
     throw PrintError(QStringLiteral("Printing on \"%1\" failed").arg(name));
   }
-  CheckSpoolerAnswer();
+  if (printer.outputFormat() == QPrinter::NativeFormat) CheckSpoolerAnswer();
+}
+
+}  // namespace
+
+void PrintReport(const QTextDocument& report, const QString& jobName) {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) throw PrintError(QString::fromUtf16(kNoDefaultPrinterMessage));
+
+  QPrinter printer(info, QPrinter::HighResolution);
+  const QString name = info.printerName();
+  if (!printer.isValid()) throw PrintError(QStringLiteral("Printer \"%1\" is not valid").arg(name));
+  Print(report, jobName, printer, name);
+}
+
+void PrintReport(const QTextDocument& report, const QString& jobName, QPrinter& printer) {
+  const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                     : printer.printerName();
+  if (!printer.isValid()) throw PrintError(QStringLiteral("Printer \"%1\" is not valid").arg(name));
+  Print(report, jobName, printer, name);
+}
+
+int CountReportPages(const QTextDocument& report, QPrinter& printer) {
+  return PageCopy(report, printer)->pageCount();
 }
 
 }  // namespace blockcalc

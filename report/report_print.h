@@ -3,6 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
+class QPrinter;
 class QTextDocument;
 
 namespace blockcalc {
@@ -32,5 +33,14 @@ class PrintError : public std::runtime_error {
 // message naming the printer when it is not usable or painting on it cannot start or fails;
 // and with the spooler's own message (CUPS's, in the user's language) when it refuses the job.
 void PrintReport(const QTextDocument& report, const QString& jobName);
+
+// The same on a printer the user has set up in the print dialog: the printer, output file,
+// paper, page range and number of copies it holds are used, the layout is the one above.
+// Where the printer cannot make copies itself (a PDF file), each copy is printed in turn.
+// Throws PrintError as above, and when the page range holds no page of the report.
+void PrintReport(const QTextDocument& report, const QString& jobName, QPrinter& printer);
+
+// How many pages `report` takes on `printer`, laid out as the functions above lay it out.
+int CountReportPages(const QTextDocument& report, QPrinter& printer);
 
 }  // namespace blockcalc

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots: the real window under Xvfb, driven by the keyboard as a
-# user would, photographed with ImageMagick's import.
+# Makes the README's screenshots: the real window under Xvfb, driven by the keyboard and the
+# mouse as a user would, photographed with ImageMagick's import.
 # Needs: a build in ./build (./scripts/run.sh makes it), xvfb, xdotool, imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,4 +47,14 @@ key Tab Down
 key Return
 sleep 0.5
 shot window-report.png
-echo "written: $out/window-open.png $out/window-report.png"
+
+# The report box's menu, over a line picked with a triple click. The menu is a window of its
+# own, so the picture is taken from the screen, cut to the calculator's window.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+line_x=$((X + 520)) line_y=$((Y + 180))
+xdotool mousemove "$line_x" "$line_y" click --repeat 3 --delay 80 1
+sleep 0.3
+xdotool click 3
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/window-menu.png"
+echo "written: $out/window-open.png $out/window-report.png $out/window-menu.png"

@@ -12,16 +12,25 @@ namespace blockcalc {
 // calculation as typed.
 class CountField : public QAbstractSpinBox {
   Q_OBJECT
-  // For accessibility clients, which read a spin box's value from this property.
+  // For accessibility clients, which read a spin box's value, range and step from these
+  // properties.
   Q_PROPERTY(int value READ value)
+  Q_PROPERTY(int minimum READ minimum CONSTANT)
+  Q_PROPERTY(int maximum READ maximum CONSTANT)
+  Q_PROPERTY(int stepSize READ stepSize CONSTANT)
 
  public:
   static constexpr int kMinimum = 0;
   static constexpr int kMaximum = 9999;
+  static constexpr int kStep = 1;
 
   explicit CountField(QWidget* parent = nullptr);
 
   void setText(const QString& text);
+
+  int minimum() const { return kMinimum; }
+  int maximum() const { return kMaximum; }
+  int stepSize() const { return kStep; }
 
   // The text read as a whole number with an optional sign; 0 for a text that is not one.
   int value() const;

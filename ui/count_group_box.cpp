@@ -39,11 +39,15 @@ CountGroupBox::CountGroupBox(const CountGroupDescription& description, QWidget* 
   int row = 0;
   count_ = rows::AddRow<CountField>(this, d.count.name, Text(d.count.caption), QStringLiteral("шт"),
                                     rows::Top(row++));
+  const QString counted = Text(d.counted);
+  const QString sizes = QStringLiteral("Размеры ") + counted;
   if (d.sizeListForm == Form::Wide) {
-    sizeList_ = rows::AddWideList(this, d.sizeList.name, ListItems(d.sizes), rows::Top(row++));
+    sizeList_ =
+        rows::AddWideList(this, d.sizeList.name, ListItems(d.sizes), rows::Top(row++), sizes);
   } else if (d.sizeListForm == Form::Narrow) {
     sizeList_ = rows::AddList(this, d.sizeList.name, QStringLiteral("Размеры"), {},
                               ListItems(d.sizes), 0, rows::Top(row++));
+    rows::SetAccessibleName(sizeList_, sizes);
   }
   const int widthRow = row++;
   const int heightRow = row++;
@@ -59,10 +63,11 @@ CountGroupBox::CountGroupBox(const CountGroupDescription& description, QWidget* 
     height_ = rows::AddEdit(this, d.height.name, Text(d.height.caption), metres,
                             QStringLiteral("0"), rows::Top(heightRow));
   }
-  totalBox_ = rows::AddTotalBox(this, d.totalBox.name, rows::Top(row));
+  totalBox_ = rows::AddTotalBox(this, d.totalBox.name, rows::Top(row), counted);
   if (d.totalBox.hint) totalBox_->setToolTip(Text(d.totalBox.hint));
   totalField_ = rows::AddEdit(this, d.totalField, {}, QStringLiteral("м2"), QStringLiteral("0"),
                               rows::Top(row));
+  rows::SetAccessibleName(totalField_, QStringLiteral("Общая площадь %1, м2").arg(counted));
 
   connect(totalBox_, &QCheckBox::toggled, this, &CountGroupBox::ApplyBoxRule);
   connect(count_, &CountField::changed, this, &CountGroupBox::ApplyCountRule);

@@ -38,6 +38,9 @@ struct CountGroupDescription {
   bool heightBeforeWidth;
   Input totalBox;  // its caption is always "Ввести общую площадь"
   const char* totalField;
+  // What the group counts, as in "Общая площадь окон": completes the names by which a
+  // screen reader knows the inputs without a caption of their own.
+  const char* counted;
 };
 
 // A group of openings or gables: how many, the size of one (typed, or picked from a size

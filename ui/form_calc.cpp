@@ -10,8 +10,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 
 #include <exception>
 
@@ -62,6 +64,8 @@ void TFormCalc::ConnectHandlers() {
   connect(blockSelector_, &QComboBox::activated, this, &TFormCalc::ComboBox_BrickChange);
   connect(calculateButton_, &QPushButton::clicked, this, &TFormCalc::ButtonCalcClick);
   connect(printButton_, &QPushButton::clicked, this, &TFormCalc::ButtonPrintClick);
+  connect(reportBox_, &QTextEdit::customContextMenuRequested, this,
+          &TFormCalc::RichEditContextPopup);
   for (const CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
     connect(group, &CountGroupBox::heightChanged, this, &TFormCalc::RealignColumn);
   }
@@ -92,6 +96,8 @@ void TFormCalc::FormCreate() {
   doorGroup_->ApplyCountRule();
   RealignColumn();
   lengthEdit_->setFocus();
+  // As when the field is entered with Tab: typing replaces the value instead of adding to it.
+  lengthEdit_->selectAll();
   // Last, the title with the version, read from the program itself.
   setWindowTitle(windowTitle() + QStringLiteral(". Версия ") +
                  QString::fromLocal8Bit(ReadVersionText()));
@@ -185,7 +191,27 @@ void TFormCalc::LabelSiteClick() {
   QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
+// The first show places the window before the window system maps it. Where the frame is only
+// known once the window is mapped (X11 window managers), the first exposure checks again.
+void TFormCalc::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placedOnScreen_ || event->spontaneous()) return;
+  placedOnScreen_ = true;
+  PlaceOnScreen();
+  if (QWindow* window = windowHandle()) {
+    framePending_ = true;
+    window->installEventFilter(this);
+  }
+}
+
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
+  if (framePending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+      windowHandle()->isExposed()) {
+    framePending_ = false;
+    windowHandle()->removeEventFilter(this);
+    // Not from inside the window system's event.
+    QMetaObject::invokeMethod(this, &TFormCalc::KeepOnScreen, Qt::QueuedConnection);
+  }
   if (watched == siteLabel_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&

@@ -6,11 +6,13 @@
 
 #include "engine/estimate.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
@@ -44,6 +46,7 @@ class TFormCalc : public QWidget {
   TFormCalc(QWidget* parent, std::function<void()> firstCreateStep);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildLayout();
@@ -57,6 +60,12 @@ class TFormCalc : public QWidget {
   void InstallHintTiming();
   void AssignHints();
   void RealignColumn();
+  // Opens the window at its designed place when all of it fits its screen, and moves (and
+  // if need be shrinks) it onto the screen when it does not.
+  void PlaceOnScreen();
+  // Once the window system has framed the window: places it again if the frame, which was
+  // not known before, takes it off the screen.
+  void KeepOnScreen();
   // Count fields that hold no whole number show "0" from now on, as reading them means.
   void ResetInvalidCounts();
 
@@ -66,6 +75,12 @@ class TFormCalc : public QWidget {
   void ButtonCalcClick();
   void ButtonPrintClick();
   void LabelSiteClick();
+
+  // The report box's own menu: copying, saving as a PDF and printing through the dialog.
+  void BuildReportMenu();
+  void RichEditContextPopup(const QPoint& position);
+  void MenuItem_SavePdfClick();
+  void MenuItem_PrintClick();
 
   QScrollArea* inputColumn_ = nullptr;
   QWidget* columnContent_ = nullptr;
@@ -98,8 +113,13 @@ class TFormCalc : public QWidget {
   QLabel* siteLabel_ = nullptr;
 
   QTextEdit* reportBox_ = nullptr;
+  QMenu* reportMenu_ = nullptr;  // made the first time it is opened
+  QAction* copyItem_ = nullptr;
+  QAction* selectAllItem_ = nullptr;
 
   std::function<void()> firstCreateStep_;
+  bool placedOnScreen_ = false;
+  bool framePending_ = false;
 };
 
 }  // namespace blockcalc

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "catalogue/preset_sizes.h"
 #include "ui/count_field.h"
@@ -20,6 +22,7 @@
 #include "ui/form_calc.h"
 #include "ui/group_rows.h"
 #include "ui/site.h"
+#include "ui/window_placement.h"
 
 namespace blockcalc {
 
@@ -52,6 +55,7 @@ const CountGroupDescription kGables{
     {"CheckBox_FrontS", nullptr,
      "Если у вас фронтоны в форме трапеции, то введите их общую площадь."},
     "Edit_FrontS",
+    "фронтонов",
 };
 
 const CountGroupDescription kWindows{
@@ -71,6 +75,7 @@ const CountGroupDescription kWindows{
     true,
     {"CheckBox_WindowS", nullptr, "Если у вас окна разных размеров, то введите их общую площадь."},
     "Edit_WindowS",
+    "окон",
 };
 
 const CountGroupDescription kDoors{
@@ -90,6 +95,7 @@ const CountGroupDescription kDoors{
     true,
     {"CheckBox_DoorS", nullptr, "Если у вас двери разных размеров, то введите их общую площадь."},
     "Edit_DoorS",
+    "дверей",
 };
 
 // Tahoma where it is installed; otherwise the sans face closest to it in width, so the
@@ -181,8 +187,9 @@ void TFormCalc::BuildBuildingGroup(QVBoxLayout* column) {
       AddEdit(g, "Edit_a", QStringLiteral("Ширина строения"), metres, QStringLiteral("8"), Top(1));
   cornerHeightEdit_ = AddEdit(g, "Edit_h", QStringLiteral("Высота конструкции по углам"), metres,
                               QStringLiteral("3"), Top(2));
-  totalWallAreaBox_ = AddTotalBox(g, "CheckBox_S", Top(3));
+  totalWallAreaBox_ = AddTotalBox(g, "CheckBox_S", Top(3), QStringLiteral("стен"));
   totalWallAreaEdit_ = AddEdit(g, "Edit_S", {}, QStringLiteral("м2"), QStringLiteral("0"), Top(3));
+  SetAccessibleName(totalWallAreaEdit_, QStringLiteral("Общая площадь стен, м2"));
 }
 
 void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
@@ -190,7 +197,7 @@ void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
   blockGroup_ = AddGroup(column, "GroupBox6", QStringLiteral("Блок"), 265);
   QGroupBox* g = blockGroup_;
   const QString mm = QStringLiteral("мм");
-  blockSelector_ = AddWideList(g, "ComboBox_Brick", {}, Top(0));
+  blockSelector_ = AddWideList(g, "ComboBox_Brick", {}, Top(0), QStringLiteral("Размеры блока"));
   blockLengthEdit_ = AddEdit(g, "Edit_BrickLong", QStringLiteral("Длина"), mm, {}, Top(1));
   blockWidthEdit_ = AddEdit(g, "Edit_BrickWidth", QStringLiteral("Ширина"), mm, {}, Top(2));
   blockHeightEdit_ = AddEdit(g, "Edit_BrickHeight", QStringLiteral("Высота"), mm, {}, Top(3));
@@ -262,7 +269,28 @@ void TFormCalc::BuildReportBox() {
   reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox_->setLineWrapMode(QTextEdit::WidgetWidth);
   reportBox_->setFont(WindowFont(12));
+  reportBox_->setAccessibleName(QStringLiteral("Отчёт"));
+  // Its own menu, in Russian and with saving and printing; built when first asked for.
+  reportBox_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(reportBox_);
+}
+
+void TFormCalc::PlaceOnScreen() {
+  const QWindow* window = windowHandle();
+  const QScreen* screen = this->screen();
+  if (!window || !screen) return;
+  const WindowPlacement placement = PlaceWindow(
+      screen->availableGeometry(), QPoint(kLeft, kTop), QSize(kClientWidth, kClientHeight),
+      minimumSize().expandedTo(minimumSizeHint()), window->frameMargins());
+  // A top-level widget's position is that of its frame.
+  move(placement.frameTopLeft);
+  resize(placement.size);
+}
+
+void TFormCalc::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen || !isVisible() || isMaximized() || isFullScreen()) return;
+  if (!screen->availableGeometry().contains(frameGeometry())) PlaceOnScreen();
 }
 
 // The column's inputs from top to bottom, then the buttons and the report; the count groups

@@ -25,8 +25,18 @@ void Place(QWidget* control, const char* name, int x, int y, int width) {
 
 void AddRowLabels(QWidget* input, const QString& caption, const QString& unit, int y) {
   QWidget* group = input->parentWidget();
-  if (!caption.isEmpty()) AddLabel(group, caption, kCaptionX, y, kCaptionWidth);
+  if (!caption.isEmpty()) {
+    AddLabel(group, caption, kCaptionX, y, kCaptionWidth)->setBuddy(input);
+    SetAccessibleName(input, unit.isEmpty() ? caption : caption + QStringLiteral(", ") + unit);
+  }
   if (!unit.isEmpty()) AddLabel(group, unit, kUnitX, y, kUnitWidth);
+}
+
+void SetAccessibleName(QWidget* input, const QString& name) {
+  input->setAccessibleName(name);
+  for (QLabel* label : input->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label->buddy() == input) label->setAccessibleName(name);
+  }
 }
 
 QLineEdit* AddEdit(QWidget* group, const char* name, const QString& caption, const QString& unit,
@@ -44,17 +54,23 @@ QComboBox* AddList(QWidget* group, const char* name, const QString& caption, con
   return list;
 }
 
-QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y) {
-  AddLabel(group, QStringLiteral("Размеры"), kCaptionX, y, kWideListX - kCaptionX);
+QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y,
+                       const QString& accessibleName) {
+  QLabel* caption =
+      AddLabel(group, QStringLiteral("Размеры"), kCaptionX, y, kWideListX - kCaptionX);
   auto* list = new QComboBox(group);
   list->addItems(items);
   Place(list, name, kWideListX, y, kWideListWidth);
+  caption->setBuddy(list);
+  SetAccessibleName(list, accessibleName);
   return list;
 }
 
-QCheckBox* AddTotalBox(QWidget* group, const char* name, int y) {
-  auto* box = new QCheckBox(QStringLiteral("Ввести общую площадь"), group);
+QCheckBox* AddTotalBox(QWidget* group, const char* name, int y, const QString& area) {
+  const QString caption = QStringLiteral("Ввести общую площадь");
+  auto* box = new QCheckBox(caption, group);
   Place(box, name, kCaptionX, y, 176);
+  box->setAccessibleName(caption + QLatin1Char(' ') + area);
   return box;
 }
 

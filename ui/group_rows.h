@@ -32,7 +32,13 @@ constexpr int Top(int index) {
 void Place(QWidget* control, const char* name, int x, int y, int width);
 
 // The caption and unit labels of a row whose input is `input`; either text may be empty.
+// The caption labels the input, and a screen reader names the input by its caption and unit
+// ("Длина строения, м"); an input without a caption is named by whoever adds it.
 void AddRowLabels(QWidget* input, const QString& caption, const QString& unit, int y);
+
+// The name by which a screen reader knows `input`, given to its caption label as well: on
+// Linux a list is announced by its current item, and its name is read from that label.
+void SetAccessibleName(QWidget* input, const QString& name);
 
 // A caption, an input and its unit on one row. The input is made a child of the group at
 // once: reparenting a built control would style it a second time.
@@ -52,10 +58,13 @@ QLineEdit* AddEdit(QWidget* group, const char* name, const QString& caption, con
 QComboBox* AddList(QWidget* group, const char* name, const QString& caption, const QString& unit,
                    const QStringList& items, int selected, int y);
 
-// A list in the wide form: "Размеры" at the left and the list from x 80.
-QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y);
+// A list in the wide form: "Размеры" at the left and the list from x 80. Several lists
+// share that caption, so a screen reader knows each by `accessibleName` ("Размеры окон").
+QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y,
+                       const QString& accessibleName);
 
-// The box that switches a group to a typed total area; its field is on the same row.
-QCheckBox* AddTotalBox(QWidget* group, const char* name, int y);
+// The box that switches a group to a typed total area; its field is on the same row. All
+// such boxes read "Ввести общую площадь"; `area` says whose ("стен") to a screen reader.
+QCheckBox* AddTotalBox(QWidget* group, const char* name, int y, const QString& area);
 
 }  // namespace blockcalc::rows

@@ -1,0 +1,109 @@
+#include "report/report_pdf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+
+namespace blockcalc {
+
+SaveError::SaveError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+namespace {
+
+constexpr qreal kMarginMm = 20;
+
+// The heading, then the report as the box holds it, laid out for the writer's pages.
+void BuildPage(QTextDocument& page, const QTextDocument& report, const QString& title,
+               const QDate& date) {
+  page.setDefaultFont(report.defaultFont());
+  QTextOption option = page.defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  page.setDefaultTextOption(option);
+  page.setDocumentMargin(0);
+
+  QTextCursor cursor(&page);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  cursor.insertText(title, bold);
+  cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  cursor.insertText(date.toString(QStringLiteral("dd.MM.yyyy")));
+  cursor.insertBlock();
+  cursor.insertBlock();
+  cursor.insertFragment(QTextDocumentFragment(&report));
+}
+
+// Draws the lines that the layout put on page `index`, each on its page alone. Drawing the
+// whole document clipped to the page would also put the edges of the pages before and after
+// into the file: unseen, but found by every search and copy in the PDF.
+void DrawPage(const QTextDocument& page, QPainter& painter, int index) {
+  const qreal height = page.pageSize().height();
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    const QPointF origin = page.documentLayout()->blockBoundingRect(block).topLeft();
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      // Half a device pixel absorbs rounding in a line that starts right at the page's top.
+      if (qFloor((origin.y() + line.y() + 0.5) / height) != index) continue;
+      line.draw(&painter, origin - QPointF(0, index * height));
+    }
+  }
+}
+
+}  // namespace
+
+bool WriteReportPdf(const QTextDocument& report, const QString& title, const QDate& date,
+                    QIODevice& device) {
+  QPdfWriter writer(&device);
+  writer.setTitle(title);
+  writer.setCreator(title);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                   QPageLayout::Millimeter));
+
+  QTextDocument page;
+  page.documentLayout()->setPaintDevice(&writer);
+  BuildPage(page, report, title, date);
+  const QSizeF size = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+  page.setPageSize(size);
+
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  const int pageCount = page.pageCount();
+  for (int i = 0; i < pageCount; ++i) {
+    if (i > 0 && !writer.newPage()) return false;
+    DrawPage(page, painter, i);
+  }
+  return painter.end();
+}
+
+void SaveReportPdf(const QTextDocument& report, const QString& title, const QDate& date,
+                   const QString& path) {
+  const auto failed = [&path](const QString& reason) {
+    return SaveError(
+        QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2").arg(path, reason));
+  };
+  // The temporary file is removed again on every way out but a successful commit.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw failed(file.errorString());
+  if (!WriteReportPdf(report, title, date, file)) {
+    const QString reason = file.error() != QFileDevice::NoError
+                               ? file.errorString()
+                               : QStringLiteral("PDF не удалось сформировать");
+    throw failed(reason);
+  }
+  if (!file.commit()) throw failed(file.errorString());
+}
+
+}  // namespace blockcalc

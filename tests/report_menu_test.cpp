@@ -1,0 +1,406 @@
+// The report box's menu in the real window: opened by the mouse or the menu key, copying and
+// selecting (from the keyboard as well), saving as a PDF and printing through the print
+// dialog. The file and print dialogs are answered by the test, as a user would answer them;
+// none is ever shown.
+
+#include <QAbstractPrintDialog>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDir>
+#include <QFontInfo>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+#include <memory>
+#include <optional>
+
+#include "tests/support/form_driver.h"
+#include "tests/support/pdf_reading.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+#include "ui/user_dialogs.h"
+
+namespace blockcalc {
+
+using testing::Find;
+
+namespace {
+
+struct SaveQuestion {
+  QString caption;
+  QString suggestedPath;
+  QString filter;
+};
+
+// What the user sets in the print dialog.
+struct PrintAnswer {
+  bool print = true;
+  QList<int> range;  // first and last page; none: all pages
+  int copies = 1;
+  bool collate = true;
+};
+
+QStringList Numbered(int count) {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) lines.append(QStringLiteral("Строка %1: кладка").arg(i));
+  return lines;
+}
+
+// The first line of each page: which page of the report a printed page is.
+QStringList FirstLines(const testing::PdfDocument& pdf) {
+  QStringList firsts;
+  for (const testing::PdfPage& page : pdf.pages) {
+    const auto lines = testing::PageLines(page);
+    firsts.append(lines.isEmpty() ? QString() : testing::LineText(lines.first()));
+  }
+  return firsts;
+}
+
+}  // namespace
+
+}  // namespace blockcalc
+
+Q_DECLARE_METATYPE(blockcalc::PrintAnswer)
+
+namespace blockcalc {
+
+class ReportMenuTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TFormCalc> form_;
+  QStringList errors_;
+  QStringList unexpectedDialogs_;
+  QList<SaveQuestion> saveQuestions_;
+
+  QTextEdit* Report() const { return Find<QTextEdit>(*form_, QStringLiteral("RichEdit")); }
+  void Calculate() {
+    QTest::mouseClick(Find<QPushButton>(*form_, QStringLiteral("ButtonCalc")), Qt::LeftButton);
+  }
+  QStringList ReportLines() const {
+    QStringList lines = Report()->toPlainText().split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+  }
+
+  // A right click in the report box, through the window as the window system delivers it.
+  QMenu* OpenMenu(QPoint at = {}) {
+    QWidget* viewport = Report()->viewport();
+    if (at.isNull()) at = viewport->rect().center();
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, viewport->mapTo(form_.get(), at));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) qWarning("no menu opened");
+    return menu;
+  }
+  // A click on a menu item.
+  void Choose(QMenu* menu, const char* item) {
+    QAction* action = menu->findChild<QAction*>(QString::fromLatin1(item));
+    QVERIFY2(action, item);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+  }
+
+ private slots:
+  void initTestCase() {
+    testing::SilencePlatformNoise();
+    // Nor can it raise a menu or let it take the keyboard; the menu works all the same.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+          if (!message.startsWith(QLatin1String("This plugin does not support"))) {
+            previous(type, context, message);
+          }
+        });
+    SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
+  }
+  void cleanupTestCase() {
+    SetErrorBoxHandler({});
+    SetSaveFileNameHandler({});
+    SetPrintDialogHandler({});
+  }
+  void init() {
+    errors_.clear();
+    unexpectedDialogs_.clear();
+    saveQuestions_.clear();
+    // A dialog that a test did not ask for is answered with "cancel" and reported.
+    SetSaveFileNameHandler([this](const QString& caption, const QString&, const QString&) {
+      unexpectedDialogs_.append(caption);
+      return QString();
+    });
+    SetPrintDialogHandler([this](QPrintDialog&) {
+      unexpectedDialogs_.append(QStringLiteral("print"));
+      return false;
+    });
+    form_ = std::make_unique<TFormCalc>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    form_.reset();
+    QVERIFY2(unexpectedDialogs_.isEmpty(), qPrintable(unexpectedDialogs_.join(QLatin1Char('|'))));
+    QVERIFY2(errors_.isEmpty() || QTest::currentTestFailed(), qPrintable(errors_.join('|')));
+  }
+
+  // Made when first asked for, opened where the mouse is, items enabled as they can act.
+  void menuItems_data() {
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<bool>("canCopy");
+    QTest::addColumn<bool>("canSelectAll");
+    QTest::newRow("empty report") << false << false << false << false;
+    QTest::newRow("a report, nothing selected") << true << false << false << true;
+    QTest::newRow("a report with a selection") << true << true << true << true;
+  }
+  void menuItems() {
+    QFETCH(bool, calculate);
+    QFETCH(bool, select);
+    QFETCH(bool, canCopy);
+    QFETCH(bool, canSelectAll);
+    QVERIFY2(!form_->findChild<QMenu*>(), "the menu was made before it was asked for");
+    if (calculate) Calculate();
+    if (select) {
+      QTextCursor cursor = Report()->textCursor();
+      cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+      Report()->setTextCursor(cursor);
+    }
+    const QPoint at(40, 30);
+    QMenu* menu = OpenMenu(at);
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu_Report"));
+    QCOMPARE(menu->pos(), Report()->viewport()->mapToGlobal(at));
+    QStringList items;
+    QList<bool> enabled;
+    for (const QAction* action : menu->actions()) {
+      items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+      enabled.append(action->isEnabled());
+    }
+    QCOMPARE(items, (QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё"),
+                                 QStringLiteral("-"), QStringLiteral("Сохранить в PDF…"),
+                                 QStringLiteral("Печать…")}));
+    QCOMPARE(enabled, (QList<bool>{canCopy, canSelectAll, true, true, true}));
+    // The keys the report box answers to are shown beside their items.
+    QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(menu->actions()[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    QCOMPARE(form_->findChildren<QMenu*>().size(), 1);
+  }
+
+  // The menu key, or Shift+F10: the window system asks for the menu at the text cursor.
+  void keyboardOpensIt() {
+    Calculate();
+    Report()->setFocus();
+    const QPoint at = Report()->cursorRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at,
+                              Report()->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(Report()->viewport(), &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu_Report"));
+  }
+
+  void copyAndSelectAll_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Ctrl+A, Ctrl+C") << false;
+    QTest::newRow("the menu's items") << true;
+  }
+  void copyAndSelectAll() {
+    QFETCH(bool, fromMenu);
+    Calculate();
+    QApplication::clipboard()->setText(QStringLiteral("прежнее"));
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      Report()->viewport()->mapTo(form_.get(), QPoint(20, 20)));
+    QCOMPARE(QApplication::focusWidget(), Report());
+    if (fromMenu) {
+      Choose(OpenMenu(), "MenuItem_SelectAll");
+    } else {
+      QTest::keyClick(form_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    }
+    const QString all = Report()->toPlainText();
+    QCOMPARE(Report()->textCursor().selection().toPlainText(), all);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("прежнее"));
+    if (fromMenu) {
+      Choose(OpenMenu(), "MenuItem_Copy");
+    } else {
+      QTest::keyClick(form_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    }
+    QCOMPARE(QApplication::clipboard()->text(), all);
+    QCOMPARE(Report()->toPlainText(), all);
+  }
+
+  // The suggested name carries the date; the file holds the heading and the report.
+  void savesThePdf() {
+    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
+    SetSaveFileNameHandler(
+        [&](const QString& caption, const QString& suggestedPath, const QString& filter) {
+          saveQuestions_.append({caption, suggestedPath, filter});
+          return path;
+        });
+    Calculate();
+    const QDate day = QDate::currentDate();
+    Choose(OpenMenu(), "MenuItem_SavePdf");
+    const QDate after = QDate::currentDate();
+    QCOMPARE(errors_, QStringList());
+
+    QCOMPARE(saveQuestions_.size(), 1);
+    const SaveQuestion& asked = saveQuestions_.first();
+    QCOMPARE(asked.caption, QStringLiteral("Сохранить в PDF"));
+    QCOMPARE(asked.filter, QStringLiteral("PDF (*.pdf)"));
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const auto suggested = [&](const QDate& d) {
+      return documents.filePath(QStringLiteral("Расчет %1.pdf").arg(d.toString(Qt::ISODate)));
+    };
+    QVERIFY2(asked.suggestedPath == suggested(day) || asked.suggestedPath == suggested(after),
+             qPrintable(asked.suggestedPath));
+
+    testing::PdfDocument pdf;
+    QVERIFY(testing::ReadPdf(path, &pdf));
+    const QStringList lines = testing::TextLines(pdf);
+    QCOMPARE(lines.value(0), form_->windowTitle());
+    QVERIFY2(lines.value(1) == day.toString(QStringLiteral("dd.MM.yyyy")) ||
+                 lines.value(1) == after.toString(QStringLiteral("dd.MM.yyyy")),
+             qPrintable(lines.value(1)));
+    QCOMPARE(lines.mid(2), ReportLines());
+    QCOMPARE(pdf.info.value(QStringLiteral("Title")), form_->windowTitle());
+    // In the face the report box shows, as the PDF names it.
+    const QString face = QFontInfo(Report()->font()).family().remove(QLatin1Char(' '));
+    QVERIFY2(pdf.fonts.contains(face), qPrintable(face + QLatin1Char('\n') + pdf.fonts));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("отчёт.pdf")});
+  }
+
+  void cancelledSaveWritesNothing() {
+    SetSaveFileNameHandler(
+        [&](const QString& caption, const QString& suggestedPath, const QString& filter) {
+          saveQuestions_.append({caption, suggestedPath, filter});
+          return QString();
+        });
+    Calculate();
+    Choose(OpenMenu(), "MenuItem_SavePdf");
+    QCOMPARE(saveQuestions_.size(), 1);
+    QVERIFY(!QFile::exists(saveQuestions_.first().suggestedPath));
+  }
+
+  void failedSaveShowsTheReason() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("нет такой папки/отчёт.pdf"));
+    SetSaveFileNameHandler([&](const QString&, const QString&, const QString&) { return path; });
+    Calculate();
+    Choose(OpenMenu(), "MenuItem_SavePdf");
+    QCOMPARE(errors_.size(), 1);
+    const QString start = QStringLiteral("Не удалось сохранить отчёт в файл «%1»: ").arg(path);
+    QVERIFY2(errors_.first().startsWith(start) && errors_.first().endsWith(QLatin1Char('.')) &&
+                 errors_.first().size() > start.size() + 1,
+             qPrintable(errors_.first()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    errors_.clear();
+  }
+
+  // Printed into a PDF file, which cannot make copies itself: the pages the user asked for,
+  // each copy in turn, in the order the collation asks for.
+  void printsThroughTheDialog_data() {
+    QTest::addColumn<PrintAnswer>("answer");
+    QTest::addColumn<QList<int>>("pages");  // of the report, in the order printed; all: {}
+    QTest::newRow("all pages") << PrintAnswer{} << QList<int>{};
+    QTest::newRow("pages 2 to 3") << PrintAnswer{true, {2, 3}, 1, true} << QList<int>{2, 3};
+    QTest::newRow("two copies of pages 1 and 2, collated")
+        << PrintAnswer{true, {1, 2}, 2, true} << QList<int>{1, 2, 1, 2};
+    QTest::newRow("two copies of pages 1 and 2, not collated")
+        << PrintAnswer{true, {1, 2}, 2, false} << QList<int>{1, 1, 2, 2};
+    QTest::newRow("cancelled") << PrintAnswer{false, {}, 1, true} << QList<int>{-1};
+  }
+  void printsThroughTheDialog() {
+    QFETCH(PrintAnswer, answer);
+    QFETCH(QList<int>, pages);
+    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    QTemporaryDir dir;
+    // A report of several pages, in the box as a calculation would leave it.
+    Report()->setPlainText(Numbered(150).join(QLatin1Char('\n')));
+    int maxPage = 0;
+    const auto printTo = [&](const QString& file, const PrintAnswer& a) {
+      SetPrintDialogHandler([&, file, a](QPrintDialog& dialog) {
+        // Pages and copies to choose, the page range within the report, nothing else.
+        const auto options = dialog.options();
+        if (!options.testFlag(QAbstractPrintDialog::PrintPageRange) ||
+            !options.testFlag(QAbstractPrintDialog::PrintCollateCopies) ||
+            !options.testFlag(QAbstractPrintDialog::PrintToFile) ||
+            options.testFlag(QAbstractPrintDialog::PrintSelection) ||
+            options.testFlag(QAbstractPrintDialog::PrintCurrentPage) || dialog.minPage() != 1) {
+          unexpectedDialogs_.append(QStringLiteral("print dialog set up wrong"));
+        }
+        maxPage = dialog.maxPage();
+        QPrinter* printer = dialog.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        if (!a.range.isEmpty()) {
+          printer->setPrintRange(QPrinter::PageRange);
+          printer->setFromTo(a.range[0], a.range[1]);
+        }
+        printer->setCopyCount(a.copies);
+        printer->setCollateCopies(a.collate);
+        return a.print;
+      });
+      Choose(OpenMenu(), "MenuItem_Print");
+    };
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+    printTo(whole, PrintAnswer{});
+    testing::PdfDocument reference;
+    QVERIFY(testing::ReadPdf(whole, &reference));
+    const QStringList pageFirsts = FirstLines(reference);
+    QVERIFY2(pageFirsts.size() >= 3, qPrintable(QString::number(pageFirsts.size())));
+    QCOMPARE(maxPage, pageFirsts.size());
+    QCOMPARE(reference.info.value(QStringLiteral("Title")), QStringLiteral("Расчет"));
+
+    const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    printTo(chosen, answer);
+    QCOMPARE(errors_, QStringList());
+    if (pages == QList<int>{-1}) {
+      QVERIFY(!QFile::exists(chosen));
+      return;
+    }
+    if (pages.isEmpty()) {
+      for (int page = 1; page <= pageFirsts.size(); ++page) pages.append(page);
+    }
+    testing::PdfDocument pdf;
+    QVERIFY(testing::ReadPdf(chosen, &pdf));
+    QStringList expected;
+    for (const int page : pages) expected.append(pageFirsts[page - 1]);
+    QCOMPARE(FirstLines(pdf), expected);
+  }
+
+  void pagesBeyondTheReportAreReported() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    SetPrintDialogHandler([&](QPrintDialog& dialog) {
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(file);
+      dialog.printer()->setPrintRange(QPrinter::PageRange);
+      dialog.printer()->setFromTo(5, 6);
+      return true;
+    });
+    Calculate();
+    Choose(OpenMenu(), "MenuItem_Print");
+    QCOMPARE(errors_, QStringList{QStringLiteral("В отчёте нет страниц с 5 по 6.")});
+    QVERIFY(!QFile::exists(file));
+    errors_.clear();
+  }
+};
+
+}  // namespace blockcalc
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  blockcalc::ReportMenuTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "report_menu_test.moc"

@@ -1,0 +1,117 @@
+#pragma once
+
+// A PDF read back with poppler's tools (pdfinfo, pdftotext, pdffonts), as a reader sees it:
+// its properties, its fonts, and the words on each page with their places.
+
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace blockcalc::testing {
+
+struct PdfWord {
+  QString text;
+  QRectF box;  // in points, from the page's top left corner
+};
+
+struct PdfPage {
+  QSizeF size;  // in points
+  QList<PdfWord> words;
+};
+
+struct PdfDocument {
+  QMap<QString, QString> info;  // pdfinfo's "Key: value" lines
+  QString fonts;                // pdffonts' table
+  QList<PdfPage> pages;
+};
+
+inline bool PopplerInstalled() {
+  for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  }
+  return true;
+}
+
+inline QString RunTool(const QString& program, const QStringList& args, bool* ok) {
+  QProcess process;
+  process.start(program, args);
+  *ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0;
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// False when a tool fails on the file, as it does on anything that is not a whole PDF.
+inline bool ReadPdf(const QString& file, PdfDocument* pdf) {
+  bool ok = false;
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {file}, &ok);
+  if (!ok) return false;
+  static const QRegularExpression kInfo(QStringLiteral("^([^:]+):\\s+(.*)$"),
+                                        QRegularExpression::MultilineOption);
+  for (auto it = kInfo.globalMatch(info); it.hasNext();) {
+    const auto line = it.next();
+    pdf->info.insert(line.captured(1), line.captured(2).trimmed());
+  }
+  pdf->fonts = RunTool(QStringLiteral("pdffonts"), {file}, &ok);
+  if (!ok) return false;
+  const QString boxes = RunTool(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                 QStringLiteral("UTF-8"), file, QStringLiteral("-")},
+                                &ok);
+  if (!ok) return false;
+  static const QRegularExpression kPage(
+      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression kWord(QStringLiteral(
+      "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">"
+      "([^<]*)</word>"));
+  for (const QString& chunk : boxes.split(QStringLiteral("</page>"))) {
+    const auto page = kPage.match(chunk);
+    if (!page.hasMatch()) continue;
+    PdfPage p{QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), {}};
+    for (auto it = kWord.globalMatch(chunk); it.hasNext();) {
+      const auto w = it.next();
+      QString text = w.captured(5);
+      text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+          .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+          .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+          .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+      p.words.append({text, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                   QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    pdf->pages.append(p);
+  }
+  return true;
+}
+
+// A page's lines of text, top to bottom: the words that share a top edge.
+inline QList<QList<PdfWord>> PageLines(const PdfPage& page) {
+  QList<QList<PdfWord>> lines;
+  for (const PdfWord& w : page.words) {
+    if (lines.isEmpty() || qAbs(lines.last().first().box.top() - w.box.top()) > 0.5) {
+      lines.append(QList<PdfWord>());
+    }
+    lines.last().append(w);
+  }
+  return lines;
+}
+
+inline QString LineText(const QList<PdfWord>& line) {
+  QStringList words;
+  for (const PdfWord& w : line) words.append(w.text);
+  return words.join(QLatin1Char(' '));
+}
+
+// Every page's lines in order, as text.
+inline QStringList TextLines(const PdfDocument& pdf) {
+  QStringList lines;
+  for (const PdfPage& page : pdf.pages) {
+    for (const auto& line : PageLines(page)) lines.append(LineText(line));
+  }
+  return lines;
+}
+
+}  // namespace blockcalc::testing

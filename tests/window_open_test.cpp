@@ -1,0 +1,258 @@
+// The window as it opens: where it is placed on screens of every size, and that the first
+// field's value is selected, so that typing replaces it.
+//
+// Each screen is Qt's offscreen platform set up with a screen configuration of its own, so
+// each opens the window in a process of its own: this test program run again with
+// --open-window, which reports what the window became.
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tests/support/form_driver.h"
+#include "ui/form_calc.h"
+#include "ui/window_placement.h"
+
+namespace blockcalc {
+
+namespace {
+
+using testing::Find;
+
+// The window as a user would find it on the screen, written as JSON on standard output.
+int OpenWindowAndReport(int argc, char** argv) {
+  QApplication application(argc, argv);
+  testing::SilencePlatformNoise();
+  TFormCalc form;
+  form.show();
+  // As a window manager may place a window in its own way before the window first shows.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--moved-to")); at > 0) {
+    const QStringList xy = arguments.value(at + 1).split(QLatin1Char(','));
+    form.move(xy.value(0).toInt(), xy.value(1).toInt());
+  }
+  if (!QTest::qWaitForWindowExposed(&form)) return 2;
+  // Whatever the first exposure set in motion.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const auto* column = Find<QScrollArea>(form, QStringLiteral("ScrollBox1"));
+  const QRect frame = form.frameGeometry();
+  const QJsonObject seen{
+      {"frame", QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()}},
+      {"client", QJsonArray{form.width(), form.height()}},
+      {"screen", form.screen()->name()},
+      {"columnWidth", column->width()},
+      {"columnScrolls", column->verticalScrollBar()->isVisible()},
+      {"columnScrollsSideways", column->horizontalScrollBar()->isVisible()},
+  };
+  std::fputs(QJsonDocument(seen).toJson(QJsonDocument::Compact).constData(), stdout);
+  return 0;
+}
+
+struct Screen {
+  const char* name;
+  QRect geometry;
+};
+
+QByteArray ScreenConfiguration(const QList<Screen>& screens) {
+  QJsonArray list;
+  for (const Screen& s : screens) {
+    list.append(QJsonObject{{"name", s.name},
+                            {"x", s.geometry.x()},
+                            {"y", s.geometry.y()},
+                            {"width", s.geometry.width()},
+                            {"height", s.geometry.height()}});
+  }
+  return QJsonDocument(QJsonObject{{"screens", list}}).toJson();
+}
+
+}  // namespace
+
+}  // namespace blockcalc
+
+Q_DECLARE_METATYPE(QList<blockcalc::Screen>)
+
+namespace blockcalc {
+
+class WindowOpenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { testing::SilencePlatformNoise(); }
+
+  void placement_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QSize>("size");
+    const QSize designed(828, 567);
+    const QSize small(450, 320);
+    const QMargins thin(2, 2, 2, 2);
+    // clang-format off
+    QTest::newRow("fits with room: the designed place")
+        << QRect(0, 0, 1600, 1000) << small << thin << QPoint(549, 309) << designed;
+    QTest::newRow("fits to the last pixel: the designed place")
+        << QRect(0, 0, 1381, 880) << small << thin << QPoint(549, 309) << designed;
+    QTest::newRow("a pixel too narrow: one to the left")
+        << QRect(0, 0, 1380, 880) << small << thin << QPoint(548, 309) << designed;
+    QTest::newRow("a pixel too short: one up")
+        << QRect(0, 0, 1381, 879) << small << thin << QPoint(549, 308) << designed;
+    QTest::newRow("no frame: the client area alone counts")
+        << QRect(0, 0, 1024, 600) << small << QMargins() << QPoint(196, 33) << designed;
+    QTest::newRow("a top panel and a title bar")
+        << QRect(0, 32, 1366, 736) << small << QMargins(1, 30, 1, 1) << QPoint(536, 170)
+        << designed;
+    QTest::newRow("a screen left of the origin")
+        << QRect(-1280, 0, 1280, 1024) << small << thin << QPoint(-832, 309) << designed;
+    QTest::newRow("an area that starts right of and below the place")
+        << QRect(600, 400, 1000, 800) << small << thin << QPoint(600, 400) << designed;
+    QTest::newRow("too tall only: shorter, as wide as designed")
+        << QRect(0, 0, 1600, 500) << small << thin << QPoint(549, 0) << QSize(828, 496);
+    QTest::newRow("smaller than the window: shrunk to the area")
+        << QRect(0, 0, 683, 384) << small << thin << QPoint(0, 0) << QSize(679, 380);
+    QTest::newRow("smaller than the minimum: the minimum, its corner on the screen")
+        << QRect(10, 20, 400, 300) << small << thin << QPoint(10, 20) << small;
+    // clang-format on
+  }
+  void placement() {
+    QFETCH(QRect, available);
+    QFETCH(QSize, minimum);
+    QFETCH(QMargins, frame);
+    QFETCH(QPoint, topLeft);
+    QFETCH(QSize, size);
+    const WindowPlacement placed =
+        PlaceWindow(available, QPoint(549, 309), QSize(828, 567), minimum, frame);
+    QCOMPARE(placed.frameTopLeft, topLeft);
+    QCOMPARE(placed.size, size);
+  }
+
+  // The offscreen platform frames a window with 2 pixels on every side: 832 x 571 in all.
+  void opensOnTheScreen_data() {
+    QTest::addColumn<QList<Screen>>("screens");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QPoint>("movedTo");  // where it is moved before it first shows, if at all
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("columnScrolls");
+    // clang-format off
+    QTest::newRow("1600x1000: the designed place")
+        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint()
+        << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
+    QTest::newRow("1366x768: moved left and up, whole")
+        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QString() << QPoint()
+        << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
+    QTest::newRow("1024x600: moved into the corner that fits")
+        << QList<Screen>{{"netbook", {0, 0, 1024, 600}}} << QString() << QPoint()
+        << QRect(192, 29, 832, 571) << QSize(828, 567) << "netbook" << false;
+    // At scale 2 the 1366 x 768 pixels are 683 x 384 of the window's own, and the frame's
+    // 2 pixels are 1.
+    QTest::newRow("1366x768 at scale 2: the whole screen, the column scrolls")
+        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QStringLiteral("2") << QPoint()
+        << QRect(0, 0, 683, 384) << QSize(681, 382) << "laptop" << true;
+    QTest::newRow("the designed place on a second screen: kept")
+        << QList<Screen>{{"small", {0, 0, 400, 300}}, {"big", {400, 0, 1920, 1080}}} << QString() << QPoint()
+        << QRect(549, 309, 832, 571) << QSize(828, 567) << "big" << false;
+    QTest::newRow("a screen beside it does not count as room")
+        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}, {"monitor", {1366, 0, 1920, 1080}}}
+        << QString() << QPoint() << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
+    // Once the window is on the screen, a frame that leaves the screen is placed again, and
+    // one that does not is left where the window system put it.
+    QTest::newRow("put partly off the screen as it opened: placed again")
+        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint(1200, 700)
+        << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
+    QTest::newRow("put elsewhere on the screen as it opened: left there")
+        << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint(100, 50)
+        << QRect(100, 50, 832, 571) << QSize(828, 567) << "wide" << false;
+    // clang-format on
+  }
+  void opensOnTheScreen() {
+    QFETCH(QList<Screen>, screens);
+    QFETCH(QString, scale);
+    QFETCH(QPoint, movedTo);
+    QFETCH(QRect, frame);
+    QFETCH(QSize, client);
+    QFETCH(QString, screen);
+    QFETCH(bool, columnScrolls);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile configuration(dir.filePath(QStringLiteral("screens.json")));
+    QVERIFY(configuration.open(QIODevice::WriteOnly));
+    configuration.write(ScreenConfiguration(screens));
+    configuration.close();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY",
+          "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"}) {
+      environment.remove(QString::fromLatin1(name));
+    }
+    if (!scale.isEmpty()) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    child.setProcessEnvironment(environment);
+    QStringList arguments{QStringLiteral("--open-window"), QStringLiteral("-platform"),
+                          QStringLiteral("offscreen:configfile=") + configuration.fileName()};
+    if (!movedTo.isNull()) {
+      arguments << QStringLiteral("--moved-to")
+                << QStringLiteral("%1,%2").arg(movedTo.x()).arg(movedTo.y());
+    }
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
+    const QJsonObject seen = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+    const QJsonArray f = seen[QLatin1String("frame")].toArray();
+    const QJsonArray size = seen[QLatin1String("client")].toArray();
+
+    QCOMPARE(QRect(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()), frame);
+    QCOMPARE(QSize(size[0].toInt(), size[1].toInt()), client);
+    QCOMPARE(seen[QLatin1String("screen")].toString(), screen);
+    // However small the window, the column keeps its width and only ever scrolls up and down.
+    QCOMPARE(seen[QLatin1String("columnWidth")].toInt(), 389);
+    QCOMPARE(seen[QLatin1String("columnScrolls")].toBool(), columnScrolls);
+    QCOMPARE(seen[QLatin1String("columnScrollsSideways")].toBool(), false);
+  }
+
+  // The first field has the focus with its value selected, as a field entered with Tab has.
+  void typingAtStartReplacesTheFirstValue() {
+    TFormCalc form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* length = Find<QLineEdit>(form, QStringLiteral("Edit_b"));
+    QCOMPARE(QApplication::focusWidget(), length);
+    // Keys go to the window, which hands them to whatever has the focus.
+    QTest::keyClick(form.windowHandle(), Qt::Key_5);
+    QTest::keyClick(form.windowHandle(), Qt::Key_2);
+    QCOMPARE(length->text(), QStringLiteral("52"));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(form.windowHandle(), Qt::Key_9);
+    QCOMPARE(Find<QLineEdit>(form, QStringLiteral("Edit_a"))->text(), QStringLiteral("9"));
+  }
+};
+
+}  // namespace blockcalc
+
+int main(int argc, char** argv) {
+  if (argc > 1 && !std::strcmp(argv[1], "--open-window")) {
+    return blockcalc::OpenWindowAndReport(argc, argv);
+  }
+  QApplication app(argc, argv);
+  blockcalc::WindowOpenTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_open_test.moc"

@@ -1,0 +1,85 @@
+// The report box's menu: copying the report, saving it as a PDF, printing it through the
+// print dialog.
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+#include "report/report_pdf.h"
+#include "report/report_print.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+#include "ui/user_dialogs.h"
+
+namespace blockcalc {
+
+void TFormCalc::BuildReportMenu() {
+  reportMenu_ = new QMenu(reportBox_);
+  reportMenu_->setObjectName(QStringLiteral("PopupMenu_Report"));
+  const auto add = [this](const char* name, const QString& text) {
+    QAction* item = reportMenu_->addAction(text);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+  };
+  // The box itself answers Ctrl+C and Ctrl+A; the menu only shows the keys.
+  copyItem_ = add("MenuItem_Copy", QStringLiteral("Копировать"));
+  copyItem_->setShortcut(QKeySequence::Copy);
+  selectAllItem_ = add("MenuItem_SelectAll", QStringLiteral("Выделить всё"));
+  selectAllItem_->setShortcut(QKeySequence::SelectAll);
+  reportMenu_->addSeparator();
+  QAction* savePdfItem = add("MenuItem_SavePdf", QStringLiteral("Сохранить в PDF…"));
+  QAction* printItem = add("MenuItem_Print", QStringLiteral("Печать…"));
+  connect(copyItem_, &QAction::triggered, reportBox_, &QTextEdit::copy);
+  connect(selectAllItem_, &QAction::triggered, reportBox_, &QTextEdit::selectAll);
+  connect(savePdfItem, &QAction::triggered, this, &TFormCalc::MenuItem_SavePdfClick);
+  connect(printItem, &QAction::triggered, this, &TFormCalc::MenuItem_PrintClick);
+}
+
+void TFormCalc::RichEditContextPopup(const QPoint& position) {
+  if (!reportMenu_) BuildReportMenu();
+  copyItem_->setEnabled(reportBox_->textCursor().hasSelection());
+  selectAllItem_->setEnabled(!reportBox_->document()->isEmpty());
+  // The position is the viewport's, as for every scroll area.
+  reportMenu_->popup(reportBox_->viewport()->mapToGlobal(position));
+}
+
+// The report as a PDF, under a name the user picks, with today's date suggested in it.
+void TFormCalc::MenuItem_SavePdfClick() {
+  const QDate today = QDate::currentDate();
+  const QString suggested =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+          .filePath(QStringLiteral("Расчет %1.pdf").arg(today.toString(Qt::ISODate)));
+  const QString path = AskSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested,
+                                       QStringLiteral("PDF (*.pdf)"));
+  if (path.isEmpty()) return;
+  try {
+    SaveReportPdf(*reportBox_->document(), windowTitle(), today, path);
+  } catch (const SaveError& e) {
+    ShowErrorBox(e.message());
+  }
+}
+
+// The report printed as "Печать" prints it, on the printer, pages and copies the user sets in
+// the print dialog.
+void TFormCalc::MenuItem_PrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  dialog.setMinMax(1, CountReportPages(*reportBox_->document(), printer));
+  if (!AskPrintSettings(dialog)) return;
+  try {
+    PrintReport(*reportBox_->document(), QStringLiteral("Расчет"), printer);
+  } catch (const PrintError& e) {
+    ShowErrorBox(e.message());
+  }
+}
+
+}  // namespace blockcalc

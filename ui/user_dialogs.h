@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrintDialog;
+class QWidget;
+
+namespace blockcalc {
+
+// The dialogs in which the user says where a report goes. Each can be handed to a test in
+// its place, so that no test ever waits on a modal dialog.
+
+// The platform's own save dialog: the path the user chose, or an empty text when cancelled.
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                        const QString& filter);
+
+// What the save dialog does instead of showing itself: it receives the caption, the suggested
+// path and the filter, and returns the user's answer. An empty handler restores the dialog.
+using SaveFileNameHandler = std::function<QString(
+    const QString& caption, const QString& suggestedPath, const QString& filter)>;
+void SetSaveFileNameHandler(SaveFileNameHandler handler);
+
+// Shows the system print dialog, set up by the caller; true when the user chose to print.
+// The dialog writes the choices into its printer.
+bool AskPrintSettings(QPrintDialog& dialog);
+
+// What the print dialog does instead of showing itself: it receives the dialog, unshown, may
+// change its printer as a user would, and says whether the user chose to print.
+using PrintDialogHandler = std::function<bool(QPrintDialog& dialog)>;
+void SetPrintDialogHandler(PrintDialogHandler handler);
+
+}  // namespace blockcalc
