@@ -70,13 +70,12 @@ QByteArray Contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool IsRoot() {
 #ifdef Q_OS_UNIX
+// A read-only folder stops everyone but root.
+bool IsRoot() {
   return geteuid() == 0;
-#else
-  return false;
-#endif
 }
+#endif
 
 enum class Failure {
   MissingFolder,

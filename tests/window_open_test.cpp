@@ -204,8 +204,11 @@ class WindowOpenTest : public QObject {
     }
     if (!scale.isEmpty()) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     child.setProcessEnvironment(environment);
+    // The platform's options are separated by colons, so the file is named from the child's
+    // own folder: a Windows path would bring its drive's colon.
+    child.setWorkingDirectory(dir.path());
     QStringList arguments{QStringLiteral("--open-window"), QStringLiteral("-platform"),
-                          QStringLiteral("offscreen:configfile=") + configuration.fileName()};
+                          QStringLiteral("offscreen:configfile=screens.json")};
     if (!movedTo.isNull()) {
       arguments << QStringLiteral("--moved-to")
                 << QStringLiteral("%1,%2").arg(movedTo.x()).arg(movedTo.y());
