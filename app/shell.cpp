@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+#include <QTimer>
+
 #include <exception>
 
 #include "ui/error_box.h"
@@ -33,7 +35,29 @@ QIcon ApplicationIcon() {
 
 CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(BLOCKCALC_APP_ID));
-  setWindowIcon(ApplicationIcon());
+}
+
+namespace {
+
+class IconAfterFirstPaint : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      // Once the paint is done, not in the middle of it.
+      QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(ApplicationIcon()); });
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void SetIconAfterFirstPaint(QWidget& window) {
+  window.installEventFilter(new IconAfterFirstPaint(&window));
 }
 
 bool CalculatorApplication::notify(QObject* receiver, QEvent* event) {
@@ -50,6 +74,7 @@ int RunCalculator(int& argc, char** argv, const FormFactory& createForm) {
   try {
     const std::unique_ptr<TFormCalc> form = createForm();
     form->show();
+    SetIconAfterFirstPaint(*form);
     CalculatorApplication::exec();
   } catch (...) {
     ShowException(std::current_exception());

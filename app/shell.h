@@ -10,8 +10,8 @@ namespace blockcalc {
 
 class TFormCalc;
 
-// The application object. Its windows carry the program's icon. An exception that escapes
-// an event handler is shown in the error box, and the event loop goes on.
+// The application object. An exception that escapes an event handler is shown in the error
+// box, and the event loop goes on.
 class CalculatorApplication : public QApplication {
  public:
   CalculatorApplication(int& argc, char** argv);
@@ -20,6 +20,11 @@ class CalculatorApplication : public QApplication {
 
 // The program's icon, in the sizes task bars and window switchers ask for.
 QIcon ApplicationIcon();
+
+// Makes ApplicationIcon() the icon of the application's windows once `window` has first been
+// painted. Decoding the pictures and handing them to the window system would otherwise delay
+// the window itself; this way the icon follows a moment after.
+void SetIconAfterFirstPaint(QWidget& window);
 
 using FormFactory = std::function<std::unique_ptr<TFormCalc>()>;
 

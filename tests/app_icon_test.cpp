@@ -39,14 +39,16 @@ class AppIconTest : public QObject {
   void theWindowCarriesIt() {
     QList<QSize> sizes;
     for (const int size : kSizes) sizes.append(QSize(size, size));
-    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
 
     TFormCalc form;
     form.show();
+    SetIconAfterFirstPaint(form);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    // What the window system is given for the task bar and the window switcher.
+    // What the window system is given for the task bar and the window switcher, a moment after
+    // the window first shows.
+    QTRY_COMPARE(form.windowHandle()->icon().availableSizes(), sizes);
+    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
     const QIcon shown = form.windowHandle()->icon();
-    QCOMPARE(shown.availableSizes(), sizes);
     // As a pixmap the image is premultiplied, and so is what it is compared with.
     for (const QSize& size : sizes) {
       QCOMPARE(shown.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
