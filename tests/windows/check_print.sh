@@ -16,10 +16,19 @@ done
 
 work=$(mktemp -d)
 app_pid= cupsd_pid=
+# cupsd writes its state files as it shuts down: wait for it before removing its folder.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  (sleep 10 && kill -9 "$1") >/dev/null 2>&1 &
+  local watchdog=$!
+  wait "$1" 2>/dev/null || true
+  kill "$watchdog" 2>/dev/null || true
+}
 cleanup() {
-  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$cupsd_pid" ] || kill "$cupsd_pid" 2>/dev/null || true
-  rm -rf "$work"
+  stop "$app_pid"
+  stop "$cupsd_pid"
+  rm -rf "$work" || true
 }
 trap cleanup EXIT
 fail() {
