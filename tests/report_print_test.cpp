@@ -2,15 +2,14 @@
 // its name, its pages and the text on them, read back from the spooled PDF with poppler.
 
 #include <QAbstractTextDocumentLayout>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextFrame>
 
 #include "report/report_print.h"
 #include "tests/support/private_cups.h"
+#include "tests/support/pdf_reading.h"
 #include "tests/support/private_cups_main.h"
 #include "tests/support/report_document.h"
 
@@ -22,89 +21,12 @@ using testing::PrivateCups;
 const QString kJobName = QStringLiteral("Расчет");
 const QString kQueue = QStringLiteral("Test");
 
-struct Word {
-  QString text;
-  QRectF box;  // in points, from the page's top left corner
-};
+using testing::LineText;
+using testing::PdfDocument;
+using testing::PdfPage;
+using testing::PdfWord;
 
-struct Page {
-  QSizeF size;
-  QList<Word> words;
-};
-
-// What the spooler received, as poppler reads it.
-struct PrintedJob {
-  int pageCount = 0;
-  QList<Page> pages;
-};
-
-QString Tool(const QString& name, const QStringList& args, bool* ok) {
-  QProcess process;
-  process.start(name, args);
-  *ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-        process.exitCode() == 0;
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString Unescape(QString text) {
-  return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-}
-
-bool ReadPdf(const QString& file, PrintedJob* job) {
-  bool ok = false;
-  const QString info = Tool(QStringLiteral("pdfinfo"), {file}, &ok);
-  if (!ok) return false;
-  const auto pages =
-      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
-          .match(info);
-  if (!pages.hasMatch()) return false;
-  job->pageCount = pages.captured(1).toInt();
-
-  const QString boxes = Tool(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-bbox"), QStringLiteral("-enc"),
-                              QStringLiteral("UTF-8"), file, QStringLiteral("-")},
-                             &ok);
-  if (!ok) return false;
-  static const QRegularExpression kPage(
-      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-  static const QRegularExpression kWord(QStringLiteral(
-      "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">"
-      "([^<]*)</word>"));
-  for (const QString& chunk : boxes.split(QStringLiteral("</page>"))) {
-    const auto page = kPage.match(chunk);
-    if (!page.hasMatch()) continue;
-    Page p{QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), {}};
-    for (auto it = kWord.globalMatch(chunk); it.hasNext();) {
-      const auto w = it.next();
-      p.words.append({Unescape(w.captured(5)),
-                      QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
-    }
-    job->pages.append(p);
-  }
-  return true;
-}
-
-// A page's text lines, top to bottom: words that share a top edge are one line.
-QList<QList<Word>> Lines(const Page& page) {
-  QList<QList<Word>> lines;
-  for (const Word& w : page.words) {
-    if (lines.isEmpty() || qAbs(lines.last().first().box.top() - w.box.top()) > 0.5) {
-      lines.append(QList<Word>());
-    }
-    lines.last().append(w);
-  }
-  return lines;
-}
-
-QString LineText(const QList<Word>& line) {
-  QStringList words;
-  for (const Word& w : line) words.append(w.text);
-  return words.join(QLatin1Char(' '));
-}
+int PageCount(const PdfDocument& pdf) { return pdf.info.value(QStringLiteral("Pages")).toInt(); }
 
 QString WithoutSpaces(QString text) {
   return text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -172,12 +94,9 @@ class ReportPrintTest : public QObject {
           "cupsd, lpadmin or lpstat is not installed (Debian: cups-daemon, cups-client); "
           "printing was not tested");
     }
-    for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
-      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-        QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian: poppler-utils); printing "
-                                        "was not tested")
-                             .arg(QString::fromLatin1(tool))));
-      }
+    if (!testing::PopplerInstalled()) {
+      QSKIP("pdfinfo, pdftotext or pdffonts is not installed (Debian: poppler-utils); printing "
+            "was not tested");
     }
     QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
   }
@@ -225,23 +144,23 @@ class ReportPrintTest : public QObject {
     testing::FillReport(*box.document(), report);
     const DocumentState before(*box.document());
 
-    PrintedJob job;
+    PdfDocument job;
     PrintOne(*box.document(), &job);
     if (QTest::currentTestFailed()) return;
     QVERIFY2(DocumentState(*box.document()) == before, "printing changed the report");
 
-    QCOMPARE(job.pages.size(), job.pageCount);
+    QCOMPARE(job.pages.size(), PageCount(job));
     if (pages > 0) {
-      QCOMPARE(job.pageCount, pages);
+      QCOMPARE(PageCount(job), pages);
     } else {
-      QVERIFY2(job.pageCount > 1, qPrintable(QString::number(job.pageCount)));
+      QVERIFY2(PageCount(job) > 1, qPrintable(QString::number(PageCount(job))));
     }
 
     // Every character, in order, on the pages.
     QStringList printed;
     QString printedText;
-    for (const Page& page : job.pages) {
-      for (const auto& line : Lines(page)) {
+    for (const PdfPage& page : job.pages) {
+      for (const auto& line : testing::PageLines(page)) {
         printed.append(LineText(line));
         printedText += LineText(line);
       }
@@ -256,10 +175,10 @@ class ReportPrintTest : public QObject {
     }
 
     for (int p = 0; p < job.pages.size(); ++p) {
-      const Page& page = job.pages[p];
+      const PdfPage& page = job.pages[p];
       // Half a point for rounding in the PDF.
       const QRectF sheet = QRectF(QPointF(0, 0), page.size).adjusted(-0.5, -0.5, 0.5, 0.5);
-      for (const Word& w : page.words) {
+      for (const PdfWord& w : page.words) {
         QVERIFY2(sheet.contains(w.box),
                  qPrintable(QStringLiteral("page %1: \"%2\" at %3, %4 to %5, %6 is outside %7 x %8")
                                 .arg(p + 1)
@@ -271,7 +190,7 @@ class ReportPrintTest : public QObject {
                                 .arg(page.size.width())
                                 .arg(page.size.height())));
       }
-      const auto pageLines = Lines(page);
+      const auto pageLines = testing::PageLines(page);
       if (pageLines.isEmpty()) continue;
       // No margins of its own: the text starts at the printable area's corner, which is the
       // sheet's corner on this queue.
@@ -315,19 +234,17 @@ class ReportPrintTest : public QObject {
     box.setFont(QFont(family, pointSize));
     testing::FillReport(*box.document(), testing::StartValuesReport());
 
-    PrintedJob job;
-    const int id = PrintOne(*box.document(), &job);
+    PdfDocument job;
+    PrintOne(*box.document(), &job);
     if (QTest::currentTestFailed()) return;
 
-    bool ok = false;
-    const QString fonts = Tool(QStringLiteral("pdffonts"), {cups_.JobFile(id)}, &ok);
-    QVERIFY(ok);
+    const QString& fonts = job.fonts;
     // Embedded subsets may carry a "ABCDEF+" prefix.
     const QRegularExpression listed(QStringLiteral("^([A-Z]{6}\\+)?%1\\s").arg(pdfFont),
                                     QRegularExpression::MultilineOption);
     QVERIFY2(listed.match(fonts).hasMatch(), qPrintable(fonts));
     // Line after line at the font's own height, not at some default size.
-    const auto lines = Lines(job.pages.first());
+    const auto lines = testing::PageLines(job.pages.first());
     QVERIFY(lines.size() > 2);
     const qreal pitch = lines[1].first().box.top() - lines[0].first().box.top();
     QVERIFY2(pitch > pointSize && pitch < 1.4 * pointSize, qPrintable(QString::number(pitch)));
@@ -336,8 +253,8 @@ class ReportPrintTest : public QObject {
   void printingTwiceMakesTwoJobs() {
     QTextDocument document;
     testing::FillReport(document, testing::StartValuesReport());
-    PrintedJob first;
-    PrintedJob second;
+    PdfDocument first;
+    PdfDocument second;
     const int firstId = PrintOne(document, &first);
     if (QTest::currentTestFailed()) return;
     const int secondId = PrintOne(document, &second);
@@ -399,7 +316,7 @@ class ReportPrintTest : public QObject {
  private:
   // Prints `document` as the window does and checks that exactly one job named "Расчет"
   // reached the spooler and completed; returns its id and reads its PDF into `job`.
-  int PrintOne(const QTextDocument& document, PrintedJob* job) {
+  int PrintOne(const QTextDocument& document, PdfDocument* job) {
     const int lastJob = cups_.LastJobId();
     try {
       PrintReport(document, kJobName);
@@ -424,7 +341,7 @@ class ReportPrintTest : public QObject {
                    __FILE__, __LINE__);
       return 0;
     }
-    if (!ReadPdf(cups_.JobFile(id), job)) {
+    if (!testing::ReadPdf(cups_.JobFile(id), job)) {
       QTest::qFail(qPrintable(QStringLiteral("cannot read %1 as a PDF").arg(cups_.JobFile(id))),
                    __FILE__, __LINE__);
       return 0;
