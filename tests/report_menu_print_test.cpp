@@ -77,12 +77,6 @@ class ReportMenuPrintTest : public QObject {
           "cups-client, poppler-utils); printing from the report's menu was not tested");
     }
     testing::SilencePlatformNoise();
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.startsWith(QLatin1String("This plugin does not support"))) {
-            previous(type, context, message);
-          }
-        });
     SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
     QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
     QVERIFY2(cups_.AddQueue(QStringLiteral("Test"), true), qPrintable(cups_.error()));

@@ -112,13 +112,6 @@ class ReportMenuTest : public QObject {
  private slots:
   void initTestCase() {
     testing::SilencePlatformNoise();
-    // Nor can it raise a menu or let it take the keyboard; the menu works all the same.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.startsWith(QLatin1String("This plugin does not support"))) {
-            previous(type, context, message);
-          }
-        });
     SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
   }
   void cleanupTestCase() {

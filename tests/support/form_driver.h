@@ -21,12 +21,14 @@
 namespace blockcalc::testing {
 
 // Platform plugins say what they cannot do for every window they make: the offscreen one that
-// it cannot pass size hints on to a window system, the Windows one under Wine that it cannot
-// scale a frame by the screen's DPI. That is no concern of the window's tests.
+// it cannot pass size hints on to a window system, nor raise a menu or give it the keyboard
+// (the menu works all the same), the Windows one under Wine that it cannot scale a frame by
+// the screen's DPI. That is no concern of the window's tests.
 inline void SilencePlatformNoise() {
   static const QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
         if (!message.contains(QLatin1String("propagateSizeHints")) &&
+            !message.startsWith(QLatin1String("This plugin does not support")) &&
             !message.contains(QLatin1String("EnableNonClientDpiScaling"))) {
           previous(type, context, message);
         }
