@@ -169,37 +169,9 @@ class ReportPdfTest : public QObject {
       QCOMPARE(printed.mid(2), written);
     }
 
-    // Inside 20 mm margins on every side, and the text starts at the top left one.
-    for (int p = 0; p < pdf.pages.size(); ++p) {
-      const testing::PdfPage& page = pdf.pages[p];
-      const QRectF body =
-          QRectF(QPointF(0, 0), page.size)
-              .adjusted(kMarginPt - 0.5, kMarginPt - 0.5, -kMarginPt + 0.5, -kMarginPt + 0.5);
-      for (const PdfWord& w : page.words) {
-        QVERIFY2(body.contains(w.box), qPrintable(QStringLiteral("page %1: \"%2\" at %3, %4")
-                                                      .arg(p + 1)
-                                                      .arg(w.text)
-                                                      .arg(w.box.left())
-                                                      .arg(w.box.top())));
-      }
-      const auto pageLines = testing::PageLines(page);
-      QVERIFY(!pageLines.isEmpty());
-      const QRectF first = pageLines.first().first().box;
-      QVERIFY2(first.left() < kMarginPt + 2 && first.top() < kMarginPt + 4,
-               qPrintable(QStringLiteral("page %1 starts at %2, %3")
-                              .arg(p + 1)
-                              .arg(first.left())
-                              .arg(first.top())));
-      // A page followed by another is full: no room is left for one more line.
-      if (p + 1 < pdf.pages.size()) {
-        const qreal pitch = pageLines[1].first().box.top() - pageLines[0].first().box.top();
-        const qreal left = page.size.height() - kMarginPt - pageLines.last().first().box.bottom();
-        QVERIFY2(left < pitch, qPrintable(QStringLiteral("page %1 leaves %2 pt, a line is %3")
-                                              .arg(p + 1)
-                                              .arg(left)
-                                              .arg(pitch)));
-      }
-    }
+    // Inside 20 mm margins on every side, the text from the top left one, pages filled.
+    const QString fault = testing::PageLayoutFault(pdf, kMarginPt, QSizeF(2, 4));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 
   // The heading in bold, the lines in the face and size of the report box.

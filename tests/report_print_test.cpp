@@ -8,8 +8,8 @@
 #include <QTextFrame>
 
 #include "report/report_print.h"
-#include "tests/support/private_cups.h"
 #include "tests/support/pdf_reading.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/private_cups_main.h"
 #include "tests/support/report_document.h"
 
@@ -26,7 +26,9 @@ using testing::PdfDocument;
 using testing::PdfPage;
 using testing::PdfWord;
 
-int PageCount(const PdfDocument& pdf) { return pdf.info.value(QStringLiteral("Pages")).toInt(); }
+int PageCount(const PdfDocument& pdf) {
+  return pdf.info.value(QStringLiteral("Pages")).toInt();
+}
 
 QString WithoutSpaces(QString text) {
   return text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -95,8 +97,9 @@ class ReportPrintTest : public QObject {
           "printing was not tested");
     }
     if (!testing::PopplerInstalled()) {
-      QSKIP("pdfinfo, pdftotext or pdffonts is not installed (Debian: poppler-utils); printing "
-            "was not tested");
+      QSKIP(
+          "pdfinfo, pdftotext or pdffonts is not installed (Debian: poppler-utils); printing "
+          "was not tested");
     }
     QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
   }
@@ -174,43 +177,10 @@ class ReportPrintTest : public QObject {
       QCOMPARE(printed, written);
     }
 
-    for (int p = 0; p < job.pages.size(); ++p) {
-      const PdfPage& page = job.pages[p];
-      // Half a point for rounding in the PDF.
-      const QRectF sheet = QRectF(QPointF(0, 0), page.size).adjusted(-0.5, -0.5, 0.5, 0.5);
-      for (const PdfWord& w : page.words) {
-        QVERIFY2(sheet.contains(w.box),
-                 qPrintable(QStringLiteral("page %1: \"%2\" at %3, %4 to %5, %6 is outside %7 x %8")
-                                .arg(p + 1)
-                                .arg(w.text)
-                                .arg(w.box.left())
-                                .arg(w.box.top())
-                                .arg(w.box.right())
-                                .arg(w.box.bottom())
-                                .arg(page.size.width())
-                                .arg(page.size.height())));
-      }
-      const auto pageLines = testing::PageLines(page);
-      if (pageLines.isEmpty()) continue;
-      // No margins of its own: the text starts at the printable area's corner, which is the
-      // sheet's corner on this queue.
-      const QRectF first = pageLines.first().first().box;
-      QVERIFY2(first.left() < 1 && first.top() < 1,
-               qPrintable(QStringLiteral("page %1 starts at %2, %3")
-                              .arg(p + 1)
-                              .arg(first.left())
-                              .arg(first.top())));
-      // And it runs to the bottom: a full page has no room left for another line.
-      if (p + 1 < job.pages.size()) {
-        QVERIFY(pageLines.size() > 1);
-        const qreal pitch = pageLines[1].first().box.top() - pageLines[0].first().box.top();
-        const qreal left = page.size.height() - pageLines.last().first().box.bottom();
-        QVERIFY2(left < pitch, qPrintable(QStringLiteral("page %1 leaves %2 pt, a line is %3")
-                                              .arg(p + 1)
-                                              .arg(left)
-                                              .arg(pitch)));
-      }
-    }
+    // No margins of its own: the text starts at the printable area's corner, which is the
+    // sheet's corner on this queue, and a page followed by another is full.
+    const QString fault = testing::PageLayoutFault(job, 0, QSizeF(1, 1));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 
   void printsInTheDocumentsFont_data() {

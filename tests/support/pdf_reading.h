@@ -114,4 +114,51 @@ inline QStringList TextLines(const PdfDocument& pdf) {
   return lines;
 }
 
+// Where the pages' text breaks the layout of a report on paper, or an empty text: every word
+// inside `margin` points of each edge (half a point for rounding in the PDF), each page's
+// text starting at that area's top left corner (within `slack`, for the font's side bearing
+// and ascent), and every page but the last filled, with no room for another line.
+inline QString PageLayoutFault(const PdfDocument& pdf, qreal margin, QSizeF slack) {
+  for (int p = 0; p < pdf.pages.size(); ++p) {
+    const PdfPage& page = pdf.pages[p];
+    const QRectF area = QRectF(QPointF(0, 0), page.size)
+                            .adjusted(margin - 0.5, margin - 0.5, -margin + 0.5, -margin + 0.5);
+    for (const PdfWord& w : page.words) {
+      if (!area.contains(w.box)) {
+        return QStringLiteral("page %1: \"%2\" at %3, %4 to %5, %6 is outside %7 x %8 less %9")
+            .arg(p + 1)
+            .arg(w.text)
+            .arg(w.box.left())
+            .arg(w.box.top())
+            .arg(w.box.right())
+            .arg(w.box.bottom())
+            .arg(page.size.width())
+            .arg(page.size.height())
+            .arg(margin);
+      }
+    }
+    const auto lines = PageLines(page);
+    if (lines.isEmpty()) {
+      // An empty report is one blank sheet.
+      if (pdf.pages.size() == 1) break;
+      return QStringLiteral("page %1 of several is blank").arg(p + 1);
+    }
+    const QRectF first = lines.first().first().box;
+    if (first.left() >= margin + slack.width() || first.top() >= margin + slack.height()) {
+      return QStringLiteral("page %1 starts at %2, %3")
+          .arg(p + 1)
+          .arg(first.left())
+          .arg(first.top());
+    }
+    if (p + 1 == pdf.pages.size()) break;
+    if (lines.size() < 2) return QStringLiteral("page %1 of several has one line").arg(p + 1);
+    const qreal pitch = lines[1].first().box.top() - lines[0].first().box.top();
+    const qreal left = page.size.height() - margin - lines.last().first().box.bottom();
+    if (left >= pitch) {
+      return QStringLiteral("page %1 leaves %2 pt, a line is %3").arg(p + 1).arg(left).arg(pitch);
+    }
+  }
+  return QString();
+}
+
 }  // namespace blockcalc::testing
