@@ -359,9 +359,7 @@ class FormWalkTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    testing::SilencePlatformNoise();
-  }
+  void initTestCase() { testing::SilencePlatformNoise(); }
 
   void randomWalk() {
     const QByteArray seedText = qgetenv("BLOCKCALC_WALK_SEED");
