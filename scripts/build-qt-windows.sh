@@ -6,9 +6,10 @@
 #   scripts/build-qt-windows.sh --print  print its folder (empty if it is not built yet)
 #
 # It lands in ${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc/qt-<version>-mingw64-static-<hash>,
-# outside any checkout, because it takes half an hour on two cores and every checkout can share
-# it; the hash covers the Qt version, the MinGW compiler and every option below. The folder is
-# not relocatable (Qt's CMake files hold its path). When it is complete, this does nothing.
+# outside any checkout, because it takes 30 to 40 minutes on two cores and every checkout can
+# share it; the hash covers the Qt version, the MinGW compiler and every option below. The
+# folder is not relocatable (Qt's CMake files hold its path). When it is complete, this does
+# nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -107,7 +108,7 @@ fi
 
 work=$(mktemp -d "$cache_root/qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-echo "Building the Windows Qt $version into $prefix (about 1,100 steps; half an hour on two cores)"
+echo "Building the Windows Qt $version into $prefix (about 1,100 steps; 30 to 40 minutes on two cores)"
 
 # Fetch the source through apt without touching the machine's apt configuration: a private
 # source list made from the machine's Debian entries, with its own package lists.
