@@ -147,7 +147,7 @@ class ReportPdfTest : public QObject {
     QVERIFY2(pdf.info.value(QStringLiteral("Page size")).endsWith(QLatin1String("(A4)")),
              qPrintable(pdf.info.value(QStringLiteral("Page size"))));
     QCOMPARE(pdf.info.value(QStringLiteral("Title")), kTitle);
-    QCOMPARE(pdf.pages.size(), pdf.info.value(QStringLiteral("Pages")).toInt());
+    QCOMPARE(pdf.pages.size(), testing::PageCount(pdf));
     if (pages > 0) {
       QCOMPARE(pdf.pages.size(), pages);
     } else {

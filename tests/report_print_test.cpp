@@ -22,13 +22,8 @@ const QString kJobName = QStringLiteral("Расчет");
 const QString kQueue = QStringLiteral("Test");
 
 using testing::LineText;
+using testing::PageCount;
 using testing::PdfDocument;
-using testing::PdfPage;
-using testing::PdfWord;
-
-int PageCount(const PdfDocument& pdf) {
-  return pdf.info.value(QStringLiteral("Pages")).toInt();
-}
 
 QString WithoutSpaces(QString text) {
   return text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -160,15 +155,8 @@ class ReportPrintTest : public QObject {
     }
 
     // Every character, in order, on the pages.
-    QStringList printed;
-    QString printedText;
-    for (const PdfPage& page : job.pages) {
-      for (const auto& line : testing::PageLines(page)) {
-        printed.append(LineText(line));
-        printedText += LineText(line);
-      }
-    }
-    QCOMPARE(WithoutSpaces(printedText), WithoutSpaces(lines.join(QString())));
+    const QStringList printed = testing::TextLines(job);
+    QCOMPARE(WithoutSpaces(printed.join(QString())), WithoutSpaces(lines.join(QString())));
     QStringList written = lines;
     written.removeAll(QString());
     if (wraps) {

@@ -30,6 +30,11 @@ struct PdfDocument {
   QList<PdfPage> pages;
 };
 
+// The page count pdfinfo gives, to hold against the pages pdftotext found.
+inline int PageCount(const PdfDocument& pdf) {
+  return pdf.info.value(QStringLiteral("Pages")).toInt();
+}
+
 inline bool PopplerInstalled() {
   for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
