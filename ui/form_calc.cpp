@@ -175,7 +175,7 @@ void TFormCalc::ButtonCalcClick() {
 // The whole report, as the box shows it, to the default printer; the box stays as it is.
 void TFormCalc::ButtonPrintClick() {
   try {
-    PrintReport(*reportBox_->document(), QStringLiteral("Расчет"));
+    PrintReport(*reportBox_->document(), QString::fromUtf16(kPrintJobName));
   } catch (const PrintError& e) {
     ShowErrorBox(e.message());
   }

@@ -76,6 +76,9 @@ class TFormCalc : public QWidget {
   void ButtonPrintClick();
   void LabelSiteClick();
 
+  // The name of every print job of the report, whichever way it is printed.
+  static constexpr char16_t kPrintJobName[] = u"Расчет";
+
   // The report box's own menu: copying, saving as a PDF and printing through the dialog.
   void BuildReportMenu();
   void RichEditContextPopup(const QPoint& position);

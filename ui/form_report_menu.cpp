@@ -76,7 +76,7 @@ void TFormCalc::MenuItem_PrintClick() {
   dialog.setMinMax(1, CountReportPages(*reportBox_->document(), printer));
   if (!AskPrintSettings(dialog)) return;
   try {
-    PrintReport(*reportBox_->document(), QStringLiteral("Расчет"), printer);
+    PrintReport(*reportBox_->document(), QString::fromUtf16(kPrintJobName), printer);
   } catch (const PrintError& e) {
     ShowErrorBox(e.message());
   }
