@@ -63,13 +63,16 @@ wait "$app_pid" 2>/dev/null || true
 # Wine ends the program's process a moment after its loader.
 sleep 1
 
-# The uninstaller copies itself away and goes on in the background: wait until it is done.
+# The uninstaller copies itself away and goes on in the background, removing the folder,
+# the Start-menu entry and the registry entry one after another: wait until all are gone, or
+# 20 s have passed.
 "$wine" "$program_dir/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
-for _ in $(seq 200); do
-  [ -e "$program_dir" ] || break
-  sleep 0.1
+registered() { "$wine" reg query "$key" >/dev/null 2>&1; }
+for _ in $(seq 100); do
+  [ -e "$program_dir" ] || [ -e "$start_menu" ] || registered || break
+  sleep 0.2
 done
 [ ! -e "$program_dir" ] || fail "left behind: $(find "$program_dir")"
 [ ! -e "$start_menu" ] || fail "the Start-menu entry is still there"
-"$wine" reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
+registered && fail "the uninstall entry is still in the registry"
 echo "PASS: installed, started, uninstalled without a trace"
