@@ -106,21 +106,21 @@ class WindowOpenTest : public QObject {
         << QRect(0, 0, 1600, 1000) << small << thin << QPoint(549, 309) << designed;
     QTest::newRow("fits to the last pixel: the designed place")
         << QRect(0, 0, 1381, 880) << small << thin << QPoint(549, 309) << designed;
-    QTest::newRow("a pixel too narrow: one to the left")
-        << QRect(0, 0, 1380, 880) << small << thin << QPoint(548, 309) << designed;
-    QTest::newRow("a pixel too short: one up")
-        << QRect(0, 0, 1381, 879) << small << thin << QPoint(549, 308) << designed;
+    QTest::newRow("a pixel too narrow: centred")
+        << QRect(0, 0, 1380, 880) << small << thin << QPoint(274, 154) << designed;
+    QTest::newRow("a pixel too short: centred")
+        << QRect(0, 0, 1381, 879) << small << thin << QPoint(274, 154) << designed;
     QTest::newRow("no frame: the client area alone counts")
-        << QRect(0, 0, 1024, 600) << small << QMargins() << QPoint(196, 33) << designed;
-    QTest::newRow("a top panel and a title bar")
-        << QRect(0, 32, 1366, 736) << small << QMargins(1, 30, 1, 1) << QPoint(536, 170)
+        << QRect(0, 0, 1024, 600) << small << QMargins() << QPoint(98, 16) << designed;
+    QTest::newRow("a top panel and a title bar: centred below the panel")
+        << QRect(0, 32, 1366, 736) << small << QMargins(1, 30, 1, 1) << QPoint(268, 101)
         << designed;
-    QTest::newRow("a screen left of the origin")
-        << QRect(-1280, 0, 1280, 1024) << small << thin << QPoint(-832, 309) << designed;
-    QTest::newRow("an area that starts right of and below the place")
-        << QRect(600, 400, 1000, 800) << small << thin << QPoint(600, 400) << designed;
-    QTest::newRow("too tall only: shorter, as wide as designed")
-        << QRect(0, 0, 1600, 500) << small << thin << QPoint(549, 0) << QSize(828, 496);
+    QTest::newRow("a screen left of the origin: centred on it")
+        << QRect(-1280, 0, 1280, 1024) << small << thin << QPoint(-1056, 226) << designed;
+    QTest::newRow("an area that starts right of and below the place: centred on it")
+        << QRect(600, 400, 1000, 800) << small << thin << QPoint(684, 514) << designed;
+    QTest::newRow("too tall only: shorter, as wide as designed, centred across")
+        << QRect(0, 0, 1600, 500) << small << thin << QPoint(384, 0) << QSize(828, 496);
     QTest::newRow("smaller than the window: shrunk to the area")
         << QRect(0, 0, 683, 384) << small << thin << QPoint(0, 0) << QSize(679, 380);
     QTest::newRow("smaller than the minimum: the minimum, its corner on the screen")
@@ -152,12 +152,23 @@ class WindowOpenTest : public QObject {
     QTest::newRow("1600x1000: the designed place")
         << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint()
         << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
-    QTest::newRow("1366x768: moved left and up, whole")
+    QTest::newRow("1366x768: centred, whole")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QString() << QPoint()
-        << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
-    QTest::newRow("1024x600: moved into the corner that fits")
+        << QRect(267, 98, 832, 571) << QSize(828, 567) << "laptop" << false;
+    QTest::newRow("1024x600: centred, whole")
         << QList<Screen>{{"netbook", {0, 0, 1024, 600}}} << QString() << QPoint()
-        << QRect(192, 29, 832, 571) << QSize(828, 567) << "netbook" << false;
+        << QRect(96, 14, 832, 571) << QSize(828, 567) << "netbook" << false;
+    // At scale 1.5 the 1920 x 1080 pixels are 1280 x 720 of the window's own, and the frame's
+    // 2 pixels are 1.33, counted as 1: the window is placed as if it had a pixel more around
+    // it, so the rounding cannot take its last row of pixels off the screen.
+    QTest::newRow("1920x1080 at scale 1.5: centred, whole")
+        << QList<Screen>{{"full-hd", {0, 0, 1920, 1080}}} << QStringLiteral("1.5") << QPoint()
+        << QRect(224, 74, 830, 569) << QSize(828, 567) << "full-hd" << false;
+    // 768 pixels are 512 of the window's own; 567 * 1.5 + 4 frame pixels would be 854.5: the
+    // window is shortened to 508, 766 pixels with its frame, and the column scrolls.
+    QTest::newRow("1366x768 at scale 1.5: shortened with a pixel to spare")
+        << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QStringLiteral("1.5") << QPoint()
+        << QRect(39, 0, 830, 510) << QSize(828, 508) << "laptop" << true;
     // At scale 2 the 1366 x 768 pixels are 683 x 384 of the window's own, and the frame's
     // 2 pixels are 1.
     QTest::newRow("1366x768 at scale 2: the whole screen, the column scrolls")
@@ -168,7 +179,7 @@ class WindowOpenTest : public QObject {
         << QRect(549, 309, 832, 571) << QSize(828, 567) << "big" << false;
     QTest::newRow("a screen beside it does not count as room")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}, {"monitor", {1366, 0, 1920, 1080}}}
-        << QString() << QPoint() << QRect(534, 197, 832, 571) << QSize(828, 567) << "laptop" << false;
+        << QString() << QPoint() << QRect(267, 98, 832, 571) << QSize(828, 567) << "laptop" << false;
     // Once the window is on the screen, a frame that leaves the screen is placed again, and
     // one that does not is left where the window system put it.
     QTest::newRow("put partly off the screen as it opened: placed again")

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
+
 #include "catalogue/preset_sizes.h"
 #include "ui/count_field.h"
 #include "ui/count_group_box.h"
@@ -279,9 +281,15 @@ void TFormCalc::PlaceOnScreen() {
   const QWindow* window = windowHandle();
   const QScreen* screen = this->screen();
   if (!window || !screen) return;
-  const WindowPlacement placement = PlaceWindow(
-      screen->availableGeometry(), QPoint(kLeft, kTop), QSize(kClientWidth, kClientHeight),
-      minimumSize().expandedTo(minimumSizeHint()), window->frameMargins());
+  // At a fractional scale the frame and the client area are whole pixels of the screen but
+  // fractions of the window's own, rounded either way: one more on every side keeps the
+  // window's last row of pixels on the screen.
+  QMargins frame = window->frameMargins();
+  const qreal ratio = window->devicePixelRatio();
+  if (ratio != std::floor(ratio)) frame += QMargins(1, 1, 1, 1);
+  const WindowPlacement placement = PlaceWindow(screen->availableGeometry(), QPoint(kLeft, kTop),
+                                                QSize(kClientWidth, kClientHeight),
+                                                minimumSize().expandedTo(minimumSizeHint()), frame);
   // A top-level widget's position is that of its frame.
   move(placement.frameTopLeft);
   resize(placement.size);

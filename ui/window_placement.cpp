@@ -6,10 +6,10 @@ namespace blockcalc {
 
 namespace {
 
-// The start of a span of `length` placed as near `wanted` as the span from `first` of
-// `room` allows; a span longer than the room starts at its beginning.
-int Clamp(int wanted, int length, int first, int room) {
-  return std::max(first, std::min(wanted, first + room - length));
+// The start of a span of `length` centred in the span from `first` of `room`; a span longer
+// than the room starts at its beginning, so the title bar stays reachable.
+int Centre(int length, int first, int room) {
+  return first + std::max(0, (room - length) / 2);
 }
 
 }  // namespace
@@ -23,11 +23,13 @@ WindowPlacement PlaceWindow(const QRect& available, const QPoint& designedFrameT
       std::max(minimumSize.width(), std::min(designedSize.width(), available.width() - frameWidth)),
       std::max(minimumSize.height(),
                std::min(designedSize.height(), available.height() - frameHeight)));
-  const QPoint topLeft(
-      Clamp(designedFrameTopLeft.x(), size.width() + frameWidth, available.x(), available.width()),
-      Clamp(designedFrameTopLeft.y(), size.height() + frameHeight, available.y(),
-            available.height()));
-  return {topLeft, size};
+  const QSize outer(size.width() + frameWidth, size.height() + frameHeight);
+  if (size == designedSize && available.contains(QRect(designedFrameTopLeft, outer))) {
+    return {designedFrameTopLeft, size};
+  }
+  return {QPoint(Centre(outer.width(), available.x(), available.width()),
+                 Centre(outer.height(), available.y(), available.height())),
+          size};
 }
 
 }  // namespace blockcalc
