@@ -387,6 +387,47 @@ class FormCalcTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("9999"));
   }
 
+  // A wheel over a list or a count field changes it only while it has the focus; otherwise
+  // it scrolls the column, as it does over a label, and gives the control no focus.
+  void wheelChangesOnlyTheFocusedInput_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("count field, another field focused")
+        << "CSpinEdit_FrontCount" << false << -2 << "2";
+    QTest::newRow("count field, focused") << "CSpinEdit_FrontCount" << true << 2 << "4";
+    QTest::newRow("list, another field focused")
+        << "ComboBox_Masonrymesh" << false << -1 << "Через 5 рядов";
+    QTest::newRow("list, focused") << "ComboBox_Masonrymesh" << true << 1 << "Через 4 ряда";
+    QTest::newRow("block list, another field focused")
+        << "ComboBox_WallThickness" << false << -3 << "0,5";
+    QTest::newRow("a label: scrolls") << "GroupBox_Front" << false << -2 << QString();
+  }
+  void wheelChangesOnlyTheFocusedInput() {
+    QFETCH(QString, name);
+    QFETCH(bool, focused);
+    QFETCH(int, notches);
+    QFETCH(QString, shown);
+    // Every group open, so the column has somewhere to scroll.
+    Type(C<CountField>("CSpinEdit_FrontCount"), QStringLiteral("2"));
+    Type(C<CountField>("CSpinEdit_WindowCount"), QStringLiteral("1"));
+    Type(C<CountField>("CSpinEdit_DoorCount"), QStringLiteral("1"));
+    QScrollBar* scroll = C<QScrollArea>("ScrollBox1")->verticalScrollBar();
+    QTRY_VERIFY(scroll->isVisible());
+    QWidget* control = Control(name);
+    QWidget* focus = focused ? control : C<QWidget>("Edit_b");
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+
+    testing::TurnWheel(control, notches);
+
+    QCOMPARE(Shown(control), shown);
+    QVERIFY(focus->hasFocus());
+    // Turned down over anything but the focused input, the column scrolls down.
+    QCOMPARE(scroll->value() > 0, !focused);
+  }
+
   void startValuesReport() {
     Calculate();
     QCOMPARE(ReportLines(), kStartReport);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,7 +17,25 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, int width) 
   return label;
 }
 
+// Ignored, a wheel event goes on to the input's parents, up to the scrolling column.
+class WheelOnlyWithFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus()) return false;
+    event->ignore();
+    return true;
+  }
+};
+
 }  // namespace
+
+void TakeWheelOnlyWithFocus(QWidget* input) {
+  if (input->focusPolicy() == Qt::WheelFocus) input->setFocusPolicy(Qt::StrongFocus);
+  input->installEventFilter(new WheelOnlyWithFocus(input));
+}
 
 void Place(QWidget* control, const char* name, int x, int y, int width) {
   control->setObjectName(QString::fromLatin1(name));
@@ -61,6 +80,7 @@ QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& item
   auto* list = new QComboBox(group);
   list->addItems(items);
   Place(list, name, kWideListX, y, kWideListWidth);
+  TakeWheelOnlyWithFocus(list);
   caption->setBuddy(list);
   SetAccessibleName(list, accessibleName);
   return list;

@@ -40,6 +40,11 @@ void AddRowLabels(QWidget* input, const QString& caption, const QString& unit, i
 // Linux a list is announced by its current item, and its name is read from that label.
 void SetAccessibleName(QWidget* input, const QString& name);
 
+// The wheel over an input that the user is only scrolling past scrolls the column: a list or
+// a count field takes the wheel only while it has the focus, and the wheel never gives it the
+// focus.
+void TakeWheelOnlyWithFocus(QWidget* input);
+
 // A caption, an input and its unit on one row. The input is made a child of the group at
 // once: reparenting a built control would style it a second time.
 template <typename Control>
@@ -47,6 +52,7 @@ Control* AddRow(QWidget* group, const char* name, const QString& caption, const 
                 int y) {
   auto* input = new Control(group);
   Place(input, name, kInputX, y, kInputWidth);
+  TakeWheelOnlyWithFocus(input);
   AddRowLabels(input, caption, unit, y);
   return input;
 }

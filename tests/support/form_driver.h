@@ -3,6 +3,7 @@
 // Driving the window as a user does, and reading back what it shows. Controls are found by
 // their object names, as a user finds them by their captions.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "ui/count_field.h"
 #include "ui/count_group_box.h"
@@ -78,6 +81,20 @@ inline QPoint StepButtonCentre(const QAbstractSpinBox* field, bool up) {
   option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
   const auto button = up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
   return field->style()->subControlRect(QStyle::CC_SpinBox, &option, button, field).center();
+}
+
+// The mouse wheel turned by `notches` (up is positive) with the pointer over the middle of
+// `control`. It reaches the window as the window system's own event does, so the window picks
+// the control under the pointer and hands the event on to its parents while it is ignored.
+inline void TurnWheel(QWidget* control, int notches) {
+  QWidget* window = control->window();
+  const QPoint centre = control->rect().center();
+  QWheelEvent event(control->mapTo(window, centre), control->mapToGlobal(centre), QPoint(),
+                    QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  // sendEvent() would mark it as the application's own, which is never handed on.
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QCoreApplication::instance()->notify(window->windowHandle(), &event);
 }
 
 inline QStringList ReportLines(const TFormCalc& form) {
