@@ -1,12 +1,12 @@
 #include "report/report_pdf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDate>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +14,11 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
+
+#include <filesystem>
+#include <string_view>
+
+#include "files/whole_file.h"
 
 namespace blockcalc {
 
@@ -94,16 +99,18 @@ void SaveReportPdf(const QTextDocument& report, const QString& title, const QDat
     return SaveError(
         QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2").arg(path, reason));
   };
-  // The temporary file is removed again on every way out but a successful commit.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw failed(file.errorString());
-  if (!WriteReportPdf(report, title, date, file)) {
-    const QString reason = file.error() != QFileDevice::NoError
-                               ? file.errorString()
-                               : QStringLiteral("PDF не удалось сформировать");
-    throw failed(reason);
+  // Made in memory first: a file is written only once the whole PDF exists.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  if (!WriteReportPdf(report, title, date, pdf)) {
+    throw failed(QStringLiteral("PDF не удалось сформировать"));
   }
-  if (!file.commit()) throw failed(file.errorString());
+  try {
+    WriteWholeFile(std::filesystem::path(path.toStdU16String()),
+                   std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.size())));
+  } catch (const WholeFileError& e) {
+    throw failed(QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace blockcalc

@@ -298,6 +298,35 @@ class ReportMenuTest : public QObject {
     errors_.clear();
   }
 
+  // On a disk with room for 8 KiB, about half the report's PDF (a tmpfs of the test's own,
+  // see the test named report_menu_test_full_disk): the error box says so, and neither a
+  // piece of the new file nor a change to the older one is left.
+  void savesToAFullDisk() {
+    const QString disk = qEnvironmentVariable("BLOCKCALC_FULL_DISK");
+    if (disk.isEmpty()) QSKIP("needs a small disk (ctest's report_menu_test_full_disk)");
+    const QDir folder(disk);
+    const QString path = folder.filePath(QStringLiteral("Расчет.pdf"));
+    {
+      QFile older(path);
+      QVERIFY(older.open(QIODevice::WriteOnly));
+      older.write("the report saved yesterday");
+    }
+    SetSaveFileNameHandler([&](const QString&, const QString&, const QString&) { return path; });
+    Calculate();
+    Choose(OpenMenu(), "MenuItem_SavePdf");
+
+    QCOMPARE(errors_,
+             QStringList{QStringLiteral(
+                             "Не удалось сохранить отчёт в файл «%1»: на диске недостаточно места.")
+                             .arg(path)});
+    errors_.clear();
+    QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("Расчет.pdf")});
+    QFile older(path);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("the report saved yesterday"));
+  }
+
   // Printed into a PDF file, which cannot make copies itself: the pages the user asked for,
   // each copy in turn, in the order the collation asks for.
   void printsThroughTheDialog_data() {
