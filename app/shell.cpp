@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include <QTimer>
+#include <QTranslator>
 
 #include <exception>
 
@@ -33,8 +34,18 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+bool InstallQtTranslation(QCoreApplication& application) {
+  auto* translator = new QTranslator(&application);
+  if (!translator->load(QStringLiteral(":/translations/qtbase_ru.qm"))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
 CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(BLOCKCALC_APP_ID));
+  InstallQtTranslation(*this);
 }
 
 namespace {

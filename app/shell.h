@@ -18,6 +18,11 @@ class CalculatorApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Makes Qt's own texts Russian, like the rest of the program: the edit menus of the fields,
+// the steps of the count fields, the file and print dialogs and their questions. False if
+// the translation compiled into the program could not be loaded.
+bool InstallQtTranslation(QCoreApplication& application);
+
 // The program's icon, in the sizes task bars and window switchers ask for.
 QIcon ApplicationIcon();
 

@@ -13,8 +13,9 @@ packages=(
   clang libclang-rt-dev llvm
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
-  # the window: Qt 6 Widgets, and a sans face close to the designed Tahoma in width
-  qt6-base-dev fonts-liberation2
+  # the window: Qt 6 Widgets, Qt's own texts in Russian, and a sans face close to the designed
+  # Tahoma in width
+  qt6-base-dev qt6-translations-l10n fonts-liberation2
   # printing: Qt PrintSupport with its CUPS plugin, and CUPS's own answer to a job
   libqt6printsupport6 libcups2-dev
   # printing tests: a private print spooler, reading its PDFs back, the fonts they name
@@ -28,6 +29,8 @@ if [ "${1:-}" = windows ]; then
     cmake ninja-build
     # MinGW-w64 compiler and resource compiler; GoogleTest is built from its sources
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    # Qt's Russian texts, compiled into the program (the .qm files are the same everywhere)
+    qt6-translations-l10n
     # runs the Windows programs, with Wine's own Tahoma, the window's font
     wine64 fonts-wine
     # a display for them, driven and read from outside: keys, the clipboard, screenshots

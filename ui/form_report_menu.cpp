@@ -56,7 +56,7 @@ void TFormCalc::MenuItem_SavePdfClick() {
       QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
           .filePath(QStringLiteral("Расчет %1.pdf").arg(today.toString(Qt::ISODate)));
   const QString path = AskSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested,
-                                       QStringLiteral("PDF (*.pdf)"));
+                                       QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   try {
     SaveReportPdf(*reportBox_->document(), windowTitle(), today, path);

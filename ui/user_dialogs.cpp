@@ -20,9 +20,16 @@ PrintDialogHandler& PrintHandler() {
 }  // namespace
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
-                        const QString& filter) {
+                        const QString& filter, const QString& defaultSuffix) {
   if (SaveHandler()) return SaveHandler()(caption, suggestedPath, filter);
-  return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+  // An object rather than getSaveFileName(), which cannot add the extension: Windows' own
+  // dialog adds it, Qt's dialog (on Linux) only when told.
+  QFileDialog dialog(parent, caption, suggestedPath, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 void SetSaveFileNameHandler(SaveFileNameHandler handler) {

@@ -13,8 +13,10 @@ namespace blockcalc {
 // its place, so that no test ever waits on a modal dialog.
 
 // The platform's own save dialog: the path the user chose, or an empty text when cancelled.
+// A name typed without an extension gets `defaultSuffix` ("pdf"), and the dialog asks before
+// it lets the user pick a file that exists.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
-                        const QString& filter);
+                        const QString& filter, const QString& defaultSuffix);
 
 // What the save dialog does instead of showing itself: it receives the caption, the suggested
 // path and the filter, and returns the user's answer. An empty handler restores the dialog.
