@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
@@ -397,6 +398,32 @@ class ReportMenuTest : public QObject {
     QStringList expected;
     for (const int page : pages) expected.append(pageFirsts[page - 1]);
     QCOMPARE(FirstLines(pdf), expected);
+  }
+
+  // The system's own dialog on a machine without any printer. Qt's dialog (Linux) still
+  // offers a file to print to; Windows' does not open, and the error box says why.
+  void printDialogWithoutAnyPrinter() {
+    SetPrintDialogHandler({});
+    bool dialogShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+      if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        dialogShown = true;
+        dialog->reject();  // cancelled, as a user may
+      }
+    });
+    watch.start(20);
+    Calculate();
+    Choose(OpenMenu(), "MenuItem_Print");
+    watch.stop();
+#ifdef Q_OS_WIN
+    QCOMPARE(errors_, QStringList{QStringLiteral("There is no default printer currently selected.")});
+    QVERIFY(!dialogShown);
+    errors_.clear();
+#else
+    QVERIFY(dialogShown);
+    QCOMPARE(errors_, QStringList());
+#endif
   }
 
   void pagesBeyondTheReportAreReported() {

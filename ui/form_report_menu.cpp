@@ -74,8 +74,8 @@ void TFormCalc::MenuItem_PrintClick() {
                     QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
   dialog.setMinMax(1, CountReportPages(*reportBox_->document(), printer));
-  if (!AskPrintSettings(dialog)) return;
   try {
+    if (!AskPrintSettings(dialog)) return;
     PrintReport(*reportBox_->document(), QString::fromUtf16(kPrintJobName), printer);
   } catch (const PrintError& e) {
     ShowErrorBox(e.message());

@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include "report/report_print.h"
 
 namespace blockcalc {
 
@@ -38,6 +41,12 @@ void SetSaveFileNameHandler(SaveFileNameHandler handler) {
 
 bool AskPrintSettings(QPrintDialog& dialog) {
   if (PrintHandler()) return PrintHandler()(dialog);
+#ifdef Q_OS_WIN
+  // Windows' own print dialog does not open without a printer, and says nothing.
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    throw PrintError(QString::fromUtf16(kNoDefaultPrinterMessage));
+  }
+#endif
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -25,7 +25,9 @@ using SaveFileNameHandler = std::function<QString(
 void SetSaveFileNameHandler(SaveFileNameHandler handler);
 
 // Shows the system print dialog, set up by the caller; true when the user chose to print.
-// The dialog writes the choices into its printer.
+// The dialog writes the choices into its printer. Where the system's dialog cannot open
+// without a printer (Windows) and none is installed, throws PrintError with the message of
+// a missing default printer.
 bool AskPrintSettings(QPrintDialog& dialog);
 
 // What the print dialog does instead of showing itself: it receives the dialog, unshown, may
