@@ -19,21 +19,18 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY blockcalc)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY blockcalc)
 
-set(CPACK_NSIS_PACKAGE_NAME "${BLOCKCALC_TITLE}")
-set(CPACK_NSIS_DISPLAY_NAME "${BLOCKCALC_TITLE}")
+# The installer is made from a script of our own (windows/NSIS.template.in): Russian on every
+# Windows, without a licence page, with a version resource of its own.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+set(CPACK_BLOCKCALC_TITLE "${BLOCKCALC_TITLE}")
+set(CPACK_BLOCKCALC_ICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
-set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
-set(CPACK_NSIS_INSTALLED_ICON_NAME blockcalc.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${BLOCKCALC_SITE_ADDRESS}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # A 64-bit installer for a 64-bit program. It is a Unicode one, so the Russian names are
 # written as they are on any Windows; and it runs where only 64-bit programs do (as under a
 # 64-bit-only Wine).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-# The Start-menu folder (the installer's name) and the shortcut in it carry the title.
-set(CPACK_PACKAGE_EXECUTABLES blockcalc "${BLOCKCALC_TITLE}")
 # The installer's own name ends in -setup; the .zip keeps the plain name.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/windows_cpack_options.cmake)
 file(WRITE ${CPACK_PROJECT_CONFIG_FILE} [=[

@@ -24,24 +24,50 @@ PrintError::PrintError(const QString& message)
 
 namespace {
 
-// The copy that goes to paper: laid out at the printer's resolution for one page of its
-// printable area, from the very edge, and wrapping every line that is wider than the page
-// whatever the report box does on screen.
-std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& printer) {
-  // The printable area is the page less what the printer cannot reach, and nothing more.
-  printer.setFullPage(false);
-  const QPageLayout layout = printer.pageLayout();
-  printer.setPageMargins(layout.minimumMargins(), layout.units());
+// The page a report is printed on: the printable area, without margins of our own.
+QPageLayout PrintableArea(const QPrinter& printer) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setMode(QPageLayout::StandardMode);
+  layout.setMargins(layout.minimumMargins());
+  return layout;
+}
 
+// The copy that goes to paper: laid out at the printer's resolution for one page of
+// `layout`, from the very edge, and wrapping every line that is wider than the page whatever
+// the report box does on screen.
+std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& printer,
+                                        const QPageLayout& layout) {
   std::unique_ptr<QTextDocument> copy(report.clone());
   copy->documentLayout()->setPaintDevice(&printer);
   copy->setDocumentMargin(0);
   QTextOption option = copy->defaultTextOption();
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   copy->setDefaultTextOption(option);
-  copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+  copy->setPageSize(layout.paintRectPixels(printer.resolution()).size());
   return copy;
 }
+
+// Gives the printer the page layout of a print job for as long as it lasts, and the
+// caller's own back afterwards.
+class PrintableAreaScope {
+ public:
+  explicit PrintableAreaScope(QPrinter& printer)
+      : printer_(printer), saved_(printer.pageLayout()), fullPage_(printer.fullPage()) {
+    printer_.setFullPage(false);
+    printer_.setPageLayout(PrintableArea(printer_));
+  }
+  PrintableAreaScope(const PrintableAreaScope&) = delete;
+  PrintableAreaScope& operator=(const PrintableAreaScope&) = delete;
+  ~PrintableAreaScope() {
+    printer_.setPageLayout(saved_);
+    printer_.setFullPage(fullPage_);
+  }
+
+ private:
+  QPrinter& printer_;
+  QPageLayout saved_;
+  bool fullPage_;
+};
 
 // The pages the user asked for, in order, each copy in turn where the printer cannot make
 // copies itself (a PDF file does not; CUPS and Windows drivers do). Pages of a range that lie
@@ -92,7 +118,8 @@ void CheckSpoolerAnswer() {
 void Print(const QTextDocument& report, const QString& jobName, QPrinter& printer,
            const QString& name) {
   printer.setDocName(jobName);
-  const std::unique_ptr<QTextDocument> copy = PageCopy(report, printer);
+  const PrintableAreaScope area(printer);
+  const std::unique_ptr<QTextDocument> copy = PageCopy(report, printer, printer.pageLayout());
   const QSizeF page = copy->pageSize();
   const QList<int> pages = PagesToPrint(printer, copy->pageCount());
   if (pages.isEmpty()) {
@@ -147,7 +174,7 @@ void PrintReport(const QTextDocument& report, const QString& jobName, QPrinter& 
 }
 
 int CountReportPages(const QTextDocument& report, QPrinter& printer) {
-  return PageCopy(report, printer)->pageCount();
+  return PageCopy(report, printer, PrintableArea(printer))->pageCount();
 }
 
 }  // namespace blockcalc

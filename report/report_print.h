@@ -41,6 +41,7 @@ void PrintReport(const QTextDocument& report, const QString& jobName);
 void PrintReport(const QTextDocument& report, const QString& jobName, QPrinter& printer);
 
 // How many pages `report` takes on `printer`, laid out as the functions above lay it out.
+// The printer's own settings are left as they are; so are they after printing.
 int CountReportPages(const QTextDocument& report, QPrinter& printer);
 
 }  // namespace blockcalc

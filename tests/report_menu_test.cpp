@@ -17,13 +17,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
 
+#include "report/report_print.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/pdf_reading.h"
 #include "ui/error_box.h"
@@ -380,7 +381,7 @@ class ReportMenuTest : public QObject {
     QVERIFY(testing::ReadPdf(whole, &reference));
     const QStringList pageFirsts = FirstLines(reference);
     QVERIFY2(pageFirsts.size() >= 3, qPrintable(QString::number(pageFirsts.size())));
-    QCOMPARE(maxPage, pageFirsts.size());
+    QVERIFY(maxPage >= pageFirsts.size());
     QCOMPARE(reference.info.value(QStringLiteral("Title")), QStringLiteral("Расчет"));
 
     const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
@@ -417,13 +418,80 @@ class ReportMenuTest : public QObject {
     Choose(OpenMenu(), "MenuItem_Print");
     watch.stop();
 #ifdef Q_OS_WIN
-    QCOMPARE(errors_, QStringList{QStringLiteral("There is no default printer currently selected.")});
+    QCOMPARE(errors_,
+             QStringList{QStringLiteral("There is no default printer currently selected.")});
     QVERIFY(!dialogShown);
     errors_.clear();
 #else
     QVERIFY(dialogShown);
     QCOMPARE(errors_, QStringList());
 #endif
+  }
+
+  // The pages are those of the paper chosen in the dialog, not of the default paper: the
+  // last page of the report on A6, beyond the pages it has on A4, can be asked for.
+  void pagesOfThePaperChosen() {
+    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    QTemporaryDir dir;
+    Report()->setPlainText(Numbered(150).join(QLatin1Char('\n')));
+    const auto printTo = [&](const QString& file, QPageSize paper, int page) {
+      SetPrintDialogHandler([&, file, paper, page](QPrintDialog& dialog) {
+        QPrinter* printer = dialog.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setPageSize(paper);
+        if (page > 0) {
+          // As far as the dialog lets the user go.
+          if (page > dialog.maxPage()) return false;
+          printer->setPrintRange(QPrinter::PageRange);
+          printer->setFromTo(page, page);
+        }
+        return true;
+      });
+      Choose(OpenMenu(), "MenuItem_Print");
+    };
+    testing::PdfDocument onA4;
+    testing::PdfDocument onA6;
+    printTo(dir.filePath(QStringLiteral("a4.pdf")), QPageSize(QPageSize::A4), 0);
+    printTo(dir.filePath(QStringLiteral("a6.pdf")), QPageSize(QPageSize::A6), 0);
+    QVERIFY(testing::ReadPdf(dir.filePath(QStringLiteral("a4.pdf")), &onA4));
+    QVERIFY(testing::ReadPdf(dir.filePath(QStringLiteral("a6.pdf")), &onA6));
+    const int last = static_cast<int>(onA6.pages.size());
+    QVERIFY2(last > onA4.pages.size(), qPrintable(QString::number(last)));
+
+    const QString lastPage = dir.filePath(QStringLiteral("last.pdf"));
+    printTo(lastPage, QPageSize(QPageSize::A6), last);
+    QCOMPARE(errors_, QStringList());
+    testing::PdfDocument printed;
+    QVERIFY2(testing::ReadPdf(lastPage, &printed), "the dialog did not let the last page through");
+    QCOMPARE(FirstLines(printed), QStringList{FirstLines(onA6).last()});
+  }
+
+  // Counting and printing leave the printer's own settings as they were: the dialog shows the
+  // paper and margins the printer came with, and a printer printed on keeps them.
+  void printerSettingsAreLeftAsTheyWere() {
+    QTemporaryDir dir;
+    const QPageLayout fresh = QPrinter(QPrinter::HighResolution).pageLayout();
+    QPageLayout shown;
+    SetPrintDialogHandler([&](QPrintDialog& dialog) {
+      shown = dialog.printer()->pageLayout();
+      return false;
+    });
+    Calculate();
+    Choose(OpenMenu(), "MenuItem_Print");
+    QVERIFY2(shown.isEquivalentTo(fresh) && shown.margins() == fresh.margins(),
+             "the dialog's printer was changed before it opened");
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    printer.setPageMargins(QMarginsF(30, 25, 20, 15), QPageLayout::Millimeter);
+    const QPageLayout before = printer.pageLayout();
+    QVERIFY(CountReportPages(*Report()->document(), printer) >= 1);
+    QCOMPARE(printer.pageLayout().margins(), before.margins());
+    PrintReport(*Report()->document(), QStringLiteral("Расчет"), printer);
+    QCOMPARE(printer.pageLayout().margins(), before.margins());
+    QCOMPARE(printer.fullPage(), false);
   }
 
   void pagesBeyondTheReportAreReported() {

@@ -73,7 +73,9 @@ void TFormCalc::MenuItem_PrintClick() {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
-  dialog.setMinMax(1, CountReportPages(*reportBox_->document(), printer));
+  // The pages are counted on the paper the user chooses, once chosen: a range beyond the
+  // report is reported then. Any range may be typed into the dialog.
+  dialog.setMinMax(1, kMaxPrintPage);
   try {
     if (!AskPrintSettings(dialog)) return;
     PrintReport(*reportBox_->document(), QString::fromUtf16(kPrintJobName), printer);
