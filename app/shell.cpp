@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <QProxyStyle>
 #include <QTimer>
 #include <QTranslator>
 
@@ -34,6 +35,25 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+namespace {
+
+// A hint appears once the mouse has rested on a control for a quarter of a second; Qt takes
+// that delay from the style.
+class HintTimingStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return kHintDelayMs;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
+ private:
+  static constexpr int kHintDelayMs = 250;
+};
+
+}  // namespace
+
 bool InstallQtTranslation(QCoreApplication& application) {
   auto* translator = new QTranslator(&application);
   if (!translator->load(QStringLiteral(":/translations/qtbase_ru.qm"))) {
@@ -46,6 +66,8 @@ bool InstallQtTranslation(QCoreApplication& application) {
 CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(BLOCKCALC_APP_ID));
   InstallQtTranslation(*this);
+  // Before any window has a control: a later change of style would restyle every one again.
+  setStyle(new HintTimingStyle(style()->name()));
 }
 
 namespace {

@@ -10,8 +10,8 @@ namespace blockcalc {
 
 class TFormCalc;
 
-// The application object. An exception that escapes an event handler is shown in the error
-// box, and the event loop goes on.
+// The application object: Qt's texts in Russian, the hints' timing, and an exception that
+// escapes an event handler shown in the error box while the event loop goes on.
 class CalculatorApplication : public QApplication {
  public:
   CalculatorApplication(int& argc, char** argv);

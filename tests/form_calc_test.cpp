@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "app/shell.h"
 #include "engine/numbers.h"
 #include "engine/x87_control.h"
 #include "tests/support/form_driver.h"
@@ -731,5 +732,11 @@ class FormCalcTest : public QObject {
 
 }  // namespace blockcalc
 
-QTEST_MAIN(blockcalc::FormCalcTest)
+int main(int argc, char** argv) {
+  // The program's own application object, which sets how soon a hint appears.
+  blockcalc::CalculatorApplication app(argc, argv);
+  blockcalc::FormCalcTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "form_calc_test.moc"

@@ -64,7 +64,6 @@ CountGroupBox::CountGroupBox(const CountGroupDescription& description, QWidget* 
                             QStringLiteral("0"), rows::Top(heightRow));
   }
   totalBox_ = rows::AddTotalBox(this, d.totalBox.name, rows::Top(row), counted);
-  if (d.totalBox.hint) totalBox_->setToolTip(Text(d.totalBox.hint));
   totalField_ = rows::AddEdit(this, d.totalField, {}, QStringLiteral("м2"), QStringLiteral("0"),
                               rows::Top(row));
   rows::SetAccessibleName(totalField_, QStringLiteral("Общая площадь %1, м2").arg(counted));
@@ -81,12 +80,7 @@ CountGroupBox::~CountGroupBox() {
 }
 
 void CountGroupBox::ApplyBoxRule() {
-  const bool total = totalBox_->isChecked();
-  totalField_->setEnabled(total);
-  count_->setEnabled(!total);
-  if (sizeList_) sizeList_->setEnabled(!total);
-  height_->setEnabled(!total);
-  width_->setEnabled(!total);
+  rows::ApplyTotalAreaRule(totalBox_, totalField_, {count_, sizeList_, height_, width_});
 }
 
 void CountGroupBox::ApplyCountRule() {
@@ -106,19 +100,6 @@ void CountGroupBox::ApplySizeRule() {
   if (!size) return;
   width_->setText(Text(size->Width));
   height_->setText(Text(size->Height));
-}
-
-void CountGroupBox::AssignHints(int shownMs) {
-  const auto hint = [shownMs](QWidget* input, const char* text) {
-    if (!input || !text) return;
-    input->setToolTip(Text(text));
-    input->setToolTipDuration(shownMs);
-  };
-  hint(count_, description_.count.hint);
-  hint(sizeList_, description_.sizeList.hint);
-  hint(width_, description_.width.hint);
-  hint(height_, description_.height.hint);
-  totalBox_->setToolTipDuration(shownMs);
 }
 
 void CountGroupBox::ResetCountIfNotWholeNumber() {

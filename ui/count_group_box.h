@@ -16,12 +16,12 @@ namespace blockcalc {
 
 class CountField;
 
-// What sets one count group apart from the others. Texts are UTF-8; a null hint means none.
+// What sets one count group apart from the others. Texts are UTF-8. (The hints are with the
+// window's others, in form_hints.cpp.)
 struct CountGroupDescription {
   struct Input {
     const char* name;
     const char* caption;
-    const char* hint;
   };
   enum class SizeListForm { None, Wide, Narrow };
 
@@ -64,9 +64,6 @@ class CountGroupBox : public QGroupBox {
   void ApplyCountRule();
   // A picked size writes its width and height; "Свои размеры" writes nothing.
   void ApplySizeRule();
-
-  // The hints that come when the window is created (the box's comes with the group).
-  void AssignHints(int shownMs);
 
   // A count that is no whole number becomes "0", as reading it for a calculation does.
   void ResetCountIfNotWholeNumber();

@@ -23,6 +23,7 @@
 #include "report/report_print.h"
 #include "ui/count_group_box.h"
 #include "ui/error_box.h"
+#include "ui/group_rows.h"
 #include "ui/site.h"
 #include "version/version_text.h"
 
@@ -40,7 +41,6 @@ TFormCalc::TFormCalc(QWidget* parent) : TFormCalc(parent, {}) {}
 
 TFormCalc::TFormCalc(QWidget* parent, std::function<void()> firstCreateStep)
     : QWidget(parent), firstCreateStep_(std::move(firstCreateStep)) {
-  InstallHintTiming();
   BuildLayout();
   ConnectHandlers();
   FillBlockSelector();
@@ -110,11 +110,8 @@ void TFormCalc::RealignColumn() {
 }
 
 void TFormCalc::CheckBox_SClick() {
-  const bool total = totalWallAreaBox_->isChecked();
-  totalWallAreaEdit_->setEnabled(total);
-  lengthEdit_->setEnabled(!total);
-  widthEdit_->setEnabled(!total);
-  cornerHeightEdit_->setEnabled(!total);
+  rows::ApplyTotalAreaRule(totalWallAreaBox_, totalWallAreaEdit_,
+                           {lengthEdit_, widthEdit_, cornerHeightEdit_});
 }
 
 void TFormCalc::ComboBox_BrickChange() {

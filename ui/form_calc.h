@@ -57,7 +57,9 @@ class TFormCalc : public QWidget {
   void SetTabOrder();
   void ConnectHandlers();
   void FillBlockSelector();
-  void InstallHintTiming();
+  // The hints of the window, all in form_hints.cpp: the three that come with the layout, and
+  // the rest when the window is created.
+  void AssignLayoutHints();
   void AssignHints();
   void RealignColumn();
   // Opens the window at its designed place when all of it fits its screen, and moves (and

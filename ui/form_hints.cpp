@@ -1,67 +1,84 @@
-// The hints and how long they take to appear and stay.
+// Every hint of the window, and how long one stays.
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QProxyStyle>
+#include <QWidget>
 
-#include "ui/count_group_box.h"
 #include "ui/form_calc.h"
 
 namespace blockcalc {
 
 namespace {
 
-constexpr int kHintDelayMs = 250;
 constexpr int kHintShownMs = 5000;
 
-// Qt takes the delay before a hint appears from the style.
-class HintTimingStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == SH_ToolTip_WakeUpDelay) return kHintDelayMs;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
+struct Hint {
+  const char* control;  // its object name
+  const char* text;     // UTF-8
 };
 
-void SetHint(QWidget* control, const QString& hint) {
-  control->setToolTip(hint);
-  control->setToolTipDuration(kHintShownMs);
-}
+// Assigned when the window is created, in this order.
+constexpr Hint kCreationHints[] = {
+    {"Edit_a",
+     "Введите параметр ширина строения (по наружной стороне стены).\n"
+     "Единицы измерения — метры."},
+    {"Edit_b",
+     "Введите параметр длина строения (по наружной стороне стены).\n"
+     "Единицы измерения — метры."},
+    {"Edit_h",
+     "Введите параметр высота конструкции по углам.\n"
+     "В случае если высота стен разная, укажите среднюю высоту (сложите высоты стен и поделите "
+     "на их количество).\n"
+     "Единицы измерения — метры."},
+    {"ComboBox_SolutionThickness",
+     "Выберите толщину раствора в кладке.\n"
+     "Зависти от геометрии блока (на сколько он ровный) и вида кладки."},
+    {"ComboBox_Masonrymesh",
+     "Кладочная сетка необходима для усиления несущей способности стены.\n"
+     "Не обязательный параметр.\n"
+     "По умолчнанию расчитывается через каждые 5 рядов."},
+    {"CSpinEdit_FrontCount",
+     "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
+     "оставьте значение \"0\"."},
+    {"Edit_FrontWidth", "Введите параметр ширина фронтона.\nЕдиницы измерения — метры."},
+    {"Edit_FrontLong", "Введите параметр длина фронтона.\nЕдиницы измерения — метры."},
+    {"CSpinEdit_WindowCount",
+     "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
+     "значение \"0\"."},
+    {"ComboBox_Window",
+     "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения ниже.\n"
+     "Единицы измерения — метры."},
+    {"CSpinEdit_DoorCount",
+     "При желании учесть дверные проемы введите их количестово, если дверные проемы учитывать "
+     "не надо, оставьте значение \"0\"."},
+    {"ComboBox_Door",
+     "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои значения "
+     "ниже.\nЕдиницы измерения — метры."},
+};
+
+// The total-area boxes of the count groups have theirs from the start, with the layout.
+constexpr Hint kLayoutHints[] = {
+    {"CheckBox_FrontS", "Если у вас фронтоны в форме трапеции, то введите их общую площадь."},
+    {"CheckBox_WindowS", "Если у вас окна разных размеров, то введите их общую площадь."},
+    {"CheckBox_DoorS", "Если у вас двери разных размеров, то введите их общую площадь."},
+};
 
 }  // namespace
 
-// The delay is the application's style: installed before the window has a single control, as a
-// later change of style would restyle every control once more.
-void TFormCalc::InstallHintTiming() {
-  if (!dynamic_cast<HintTimingStyle*>(QApplication::style())) {
-    QApplication::setStyle(new HintTimingStyle(QApplication::style()->name()));
+void TFormCalc::AssignLayoutHints() {
+  for (const Hint& hint : kLayoutHints) {
+    findChild<QWidget*>(QString::fromLatin1(hint.control))
+        ->setToolTip(QString::fromUtf8(hint.text));
   }
 }
 
+// How long a hint stays is the window's own setting for each control that has one.
 void TFormCalc::AssignHints() {
-  SetHint(widthEdit_,
-          QStringLiteral("Введите параметр ширина строения (по наружной стороне стены).\n"
-                         "Единицы измерения — метры."));
-  SetHint(lengthEdit_,
-          QStringLiteral("Введите параметр длина строения (по наружной стороне стены).\n"
-                         "Единицы измерения — метры."));
-  SetHint(cornerHeightEdit_,
-          QStringLiteral("Введите параметр высота конструкции по углам.\n"
-                         "В случае если высота стен разная, укажите среднюю высоту (сложите "
-                         "высоты стен и поделите на их количество).\n"
-                         "Единицы измерения — метры."));
-  SetHint(mortarJointList_,
-          QStringLiteral("Выберите толщину раствора в кладке.\n"
-                         "Зависти от геометрии блока (на сколько он ровный) и вида кладки."));
-  SetHint(meshIntervalList_,
-          QStringLiteral("Кладочная сетка необходима для усиления несущей способности стены.\n"
-                         "Не обязательный параметр.\n"
-                         "По умолчнанию расчитывается через каждые 5 рядов."));
-  for (CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
-    group->AssignHints(kHintShownMs);
+  for (const Hint& hint : kCreationHints) {
+    QWidget* control = findChild<QWidget*>(QString::fromLatin1(hint.control));
+    control->setToolTip(QString::fromUtf8(hint.text));
+    control->setToolTipDuration(kHintShownMs);
+  }
+  for (const Hint& hint : kLayoutHints) {
+    findChild<QWidget*>(QString::fromLatin1(hint.control))->setToolTipDuration(kHintShownMs);
   }
 }
 

@@ -43,19 +43,14 @@ const CountGroupDescription kGables{
     "GroupBox_Front",
     "Фронтоны",
     125,
-    {"CSpinEdit_FrontCount", "Количество фронтонов",
-     "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
-     "оставьте значение \"0\"."},
+    {"CSpinEdit_FrontCount", "Количество фронтонов"},
     Form::None,
     {},
     {},
-    {"Edit_FrontWidth", "Ширина фронтона",
-     "Введите параметр ширина фронтона.\nЕдиницы измерения — метры."},
-    {"Edit_FrontLong", "Высота фронтона",
-     "Введите параметр длина фронтона.\nЕдиницы измерения — метры."},
+    {"Edit_FrontWidth", "Ширина фронтона"},
+    {"Edit_FrontLong", "Высота фронтона"},
     false,
-    {"CheckBox_FrontS", nullptr,
-     "Если у вас фронтоны в форме трапеции, то введите их общую площадь."},
+    {"CheckBox_FrontS", nullptr},
     "Edit_FrontS",
     "фронтонов",
 };
@@ -64,18 +59,14 @@ const CountGroupDescription kWindows{
     "GroupBox_Window",
     "Оконные проемы",
     152,
-    {"CSpinEdit_WindowCount", "Количество окон",
-     "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
-     "значение \"0\"."},
+    {"CSpinEdit_WindowCount", "Количество окон"},
     Form::Wide,
-    {"ComboBox_Window", nullptr,
-     "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения ниже.\n"
-     "Единицы измерения — метры."},
+    {"ComboBox_Window", nullptr},
     WindowSizes,
-    {"Edit_WindowWidth", "Ширина окна", nullptr},
-    {"Edit_WindowHeight", "Высота окна", nullptr},
+    {"Edit_WindowWidth", "Ширина окна"},
+    {"Edit_WindowHeight", "Высота окна"},
     true,
-    {"CheckBox_WindowS", nullptr, "Если у вас окна разных размеров, то введите их общую площадь."},
+    {"CheckBox_WindowS", nullptr},
     "Edit_WindowS",
     "окон",
 };
@@ -84,18 +75,14 @@ const CountGroupDescription kDoors{
     "GroupBox_Door",
     "Дверные проемы",
     152,
-    {"CSpinEdit_DoorCount", "Количество дверей",
-     "При желании учесть дверные проемы введите их количестово, если дверные проемы учитывать "
-     "не надо, оставьте значение \"0\"."},
+    {"CSpinEdit_DoorCount", "Количество дверей"},
     Form::Narrow,
-    {"ComboBox_Door", nullptr,
-     "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои значения "
-     "ниже.\nЕдиницы измерения — метры."},
+    {"ComboBox_Door", nullptr},
     DoorSizes,
-    {"Edit_DoorWidth", "Ширина двери", nullptr},
-    {"Edit_DoorHeight", "Высота двери", nullptr},
+    {"Edit_DoorWidth", "Ширина двери"},
+    {"Edit_DoorHeight", "Высота двери"},
     true,
-    {"CheckBox_DoorS", nullptr, "Если у вас двери разных размеров, то введите их общую площадь."},
+    {"CheckBox_DoorS", nullptr},
     "Edit_DoorS",
     "дверей",
 };
@@ -175,6 +162,7 @@ void TFormCalc::BuildLayout() {
   BuildReportBox();
   client->addWidget(reportBox_->parentWidget(), 1);
   SetTabOrder();
+  AssignLayoutHints();
 }
 
 void TFormCalc::BuildBuildingGroup(QVBoxLayout* column) {

@@ -86,6 +86,15 @@ QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& item
   return list;
 }
 
+void ApplyTotalAreaRule(const QCheckBox* box, QWidget* totalField,
+                        std::initializer_list<QWidget*> replaced) {
+  const bool total = box->isChecked();
+  totalField->setEnabled(total);
+  for (QWidget* input : replaced) {
+    if (input) input->setEnabled(!total);
+  }
+}
+
 QCheckBox* AddTotalBox(QWidget* group, const char* name, int y, const QString& area) {
   const QString caption = QStringLiteral("Ввести общую площадь");
   auto* box = new QCheckBox(caption, group);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -68,6 +70,12 @@ QComboBox* AddList(QWidget* group, const char* name, const QString& caption, con
 // share that caption, so a screen reader knows each by `accessibleName` ("Размеры окон").
 QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y,
                        const QString& accessibleName);
+
+// The rule of every "Ввести общую площадь" box: ticked, it enables its total field and
+// disables the inputs the total replaces; cleared, the other way round. Null inputs are
+// skipped.
+void ApplyTotalAreaRule(const QCheckBox* box, QWidget* totalField,
+                        std::initializer_list<QWidget*> replaced);
 
 // The box that switches a group to a typed total area; its field is on the same row. All
 // such boxes read "Ввести общую площадь"; `area` says whose ("стен") to a screen reader.
