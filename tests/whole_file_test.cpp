@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -47,11 +48,13 @@ std::set<std::string> Listing(const fs::path& folder) {
 // A folder of the test's own, removed afterwards.
 class Folder {
  public:
+  // ctest runs each test in a process of its own, several at once: the name must differ
+  // between processes, which a random device's number does.
   Folder() {
-    static int serial = 0;
-    path_ = fs::temp_directory_path() /
-            ("whole-file-test-" + std::to_string(std::rand()) + "-" + std::to_string(++serial));
-    fs::create_directories(path_);
+    do {
+      path_ = fs::temp_directory_path() /
+              ("whole-file-test-" + std::to_string(std::random_device{}()));
+    } while (!fs::create_directory(path_));
   }
   explicit Folder(fs::path existing) : path_(std::move(existing)), own_(false) {}
   ~Folder() {
