@@ -10,10 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QTextEdit>
 #include <QUrl>
-#include <QWindow>
 
 #include <exception>
 
@@ -188,27 +186,7 @@ void TFormCalc::LabelSiteClick() {
   QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-// The first show places the window before the window system maps it. Where the frame is only
-// known once the window is mapped (X11 window managers), the first exposure checks again.
-void TFormCalc::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (placedOnScreen_ || event->spontaneous()) return;
-  placedOnScreen_ = true;
-  PlaceOnScreen();
-  if (QWindow* window = windowHandle()) {
-    framePending_ = true;
-    window->installEventFilter(this);
-  }
-}
-
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
-  if (framePending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
-      windowHandle()->isExposed()) {
-    framePending_ = false;
-    windowHandle()->removeEventFilter(this);
-    // Not from inside the window system's event.
-    QMetaObject::invokeMethod(this, &TFormCalc::KeepOnScreen, Qt::QueuedConnection);
-  }
   if (watched == siteLabel_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&

@@ -46,7 +46,6 @@ class TFormCalc : public QWidget {
   TFormCalc(QWidget* parent, std::function<void()> firstCreateStep);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildLayout();
@@ -62,12 +61,6 @@ class TFormCalc : public QWidget {
   void AssignLayoutHints();
   void AssignHints();
   void RealignColumn();
-  // Opens the window at its designed place when all of it fits its screen, and moves (and
-  // if need be shrinks) it onto the screen when it does not.
-  void PlaceOnScreen();
-  // Once the window system has framed the window: places it again if the frame, which was
-  // not known before, takes it off the screen.
-  void KeepOnScreen();
   // Count fields that hold no whole number show "0" from now on, as reading them means.
   void ResetInvalidCounts();
 
@@ -125,8 +118,6 @@ class TFormCalc : public QWidget {
   QAction* selectAllItem_ = nullptr;
 
   std::function<void()> firstCreateStep_;
-  bool placedOnScreen_ = false;
-  bool framePending_ = false;
 };
 
 }  // namespace blockcalc

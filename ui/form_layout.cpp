@@ -9,14 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
-
-#include <cmath>
 
 #include "catalogue/preset_sizes.h"
 #include "ui/count_field.h"
@@ -121,6 +117,7 @@ void TFormCalc::BuildLayout() {
   setWindowTitle(QStringLiteral("Калькулятор полистиролбетонных блоков"));
   resize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
+  PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop), QSize(kClientWidth, kClientHeight));
   setFont(WindowFont(8));
 
   auto* client = new QHBoxLayout(this);
@@ -263,30 +260,6 @@ void TFormCalc::BuildReportBox() {
   // Its own menu, in Russian and with saving and printing; built when first asked for.
   reportBox_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(reportBox_);
-}
-
-void TFormCalc::PlaceOnScreen() {
-  const QWindow* window = windowHandle();
-  const QScreen* screen = this->screen();
-  if (!window || !screen) return;
-  // At a fractional scale the frame and the client area are whole pixels of the screen but
-  // fractions of the window's own, rounded either way: one more on every side keeps the
-  // window's last row of pixels on the screen.
-  QMargins frame = window->frameMargins();
-  const qreal ratio = window->devicePixelRatio();
-  if (ratio != std::floor(ratio)) frame += QMargins(1, 1, 1, 1);
-  const WindowPlacement placement = PlaceWindow(screen->availableGeometry(), QPoint(kLeft, kTop),
-                                                QSize(kClientWidth, kClientHeight),
-                                                minimumSize().expandedTo(minimumSizeHint()), frame);
-  // A top-level widget's position is that of its frame.
-  move(placement.frameTopLeft);
-  resize(placement.size);
-}
-
-void TFormCalc::KeepOnScreen() {
-  const QScreen* screen = this->screen();
-  if (!screen || !isVisible() || isMaximized() || isFullScreen()) return;
-  if (!screen->availableGeometry().contains(frameGeometry())) PlaceOnScreen();
 }
 
 // The column's inputs from top to bottom, then the buttons and the report; the count groups

@@ -1,6 +1,12 @@
 #include "ui/window_placement.h"
 
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
 #include <algorithm>
+#include <cmath>
 
 namespace blockcalc {
 
@@ -30,6 +36,72 @@ WindowPlacement PlaceWindow(const QRect& available, const QPoint& designedFrameT
   return {QPoint(Centre(outer.width(), available.x(), available.width()),
                  Centre(outer.height(), available.y(), available.height())),
           size};
+}
+
+namespace {
+
+class ScreenPlacement : public QObject {
+ public:
+  ScreenPlacement(QWidget& window, const QPoint& designedFrameTopLeft, const QSize& designedSize)
+      : QObject(&window),
+        window_(window),
+        designedFrameTopLeft_(designedFrameTopLeft),
+        designedSize_(designedSize) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+      window_.removeEventFilter(this);
+      Place();
+      if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(this);
+    } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose &&
+               window_.windowHandle()->isExposed()) {
+      window_.windowHandle()->removeEventFilter(this);
+      // Not from inside the window system's event.
+      QMetaObject::invokeMethod(this, &ScreenPlacement::KeepOnScreen, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void Place() {
+    const QWindow* handle = window_.windowHandle();
+    const QScreen* screen = window_.screen();
+    if (!handle || !screen) return;
+    // At a fractional scale the frame and the client area are whole pixels of the screen but
+    // fractions of the window's own, rounded either way: one more on every side keeps the
+    // window's last row of pixels on the screen.
+    QMargins frame = handle->frameMargins();
+    const qreal ratio = handle->devicePixelRatio();
+    if (ratio != std::floor(ratio)) frame += QMargins(1, 1, 1, 1);
+    const WindowPlacement placement =
+        PlaceWindow(screen->availableGeometry(), designedFrameTopLeft_, designedSize_,
+                    window_.minimumSize().expandedTo(window_.minimumSizeHint()), frame);
+    // A top-level widget's position is that of its frame.
+    window_.move(placement.frameTopLeft);
+    window_.resize(placement.size);
+  }
+
+  void KeepOnScreen() {
+    const QScreen* screen = window_.screen();
+    if (!screen || !window_.isVisible() || window_.isMaximized() || window_.isFullScreen()) {
+      return;
+    }
+    if (!screen->availableGeometry().contains(window_.frameGeometry())) Place();
+  }
+
+  QWidget& window_;
+  const QPoint designedFrameTopLeft_;
+  const QSize designedSize_;
+};
+
+}  // namespace
+
+void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
+                            const QSize& designedSize) {
+  new ScreenPlacement(window, designedFrameTopLeft, designedSize);
 }
 
 }  // namespace blockcalc

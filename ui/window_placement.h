@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace blockcalc {
 
 // Where a window opens and how large it is.
@@ -23,5 +25,13 @@ struct WindowPlacement {
 WindowPlacement PlaceWindow(const QRect& available, const QPoint& designedFrameTopLeft,
                             const QSize& designedSize, const QSize& minimumSize,
                             const QMargins& frame);
+
+// Places the top-level `window` by PlaceWindow() when it is first shown, with
+// `designedFrameTopLeft` and a client area of `designedSize`, before the window system maps
+// it. Where the frame is only known once the window is mapped (X11 window managers), the
+// first exposure checks again and places the window anew if its frame leaves the screen; a
+// window the window system put elsewhere on the screen stays there.
+void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
+                            const QSize& designedSize);
 
 }  // namespace blockcalc
