@@ -237,11 +237,11 @@ class FormCalcTest : public QObject {
   }
 
   void allGroupsExpandedScrollTheColumn() {
-    for (CountGroupBox* g : Groups()) g->Count()->setText(QStringLiteral("1"));
+    for (CountGroupBox* g : Groups()) g->Count()->SetText(QStringLiteral("1"));
     QCOMPARE(C<QWidget>("Panel1")->y() + C<QWidget>("Panel1")->height() - 5, 856);
     QTRY_VERIFY(C<QScrollArea>("ScrollBox1")->verticalScrollBar()->isVisible());
     QVERIFY(!C<QScrollArea>("ScrollBox1")->horizontalScrollBar()->isVisible());
-    for (CountGroupBox* g : Groups()) g->Count()->setText(QStringLiteral("0"));
+    for (CountGroupBox* g : Groups()) g->Count()->SetText(QStringLiteral("0"));
     QTRY_VERIFY(!C<QScrollArea>("ScrollBox1")->verticalScrollBar()->isVisible());
   }
 
@@ -270,7 +270,7 @@ class FormCalcTest : public QObject {
     QFETCH(QString, width);
     QFETCH(QString, height);
     CountGroupBox* g = Groups()[window ? 1 : 2];
-    g->Count()->setText(QStringLiteral("1"));
+    g->Count()->SetText(QStringLiteral("1"));
     g->WidthEdit()->setText(QStringLiteral("7,7"));
     g->HeightEdit()->setText(QStringLiteral("8,8"));
     Pick(g->SizeList(), index);
@@ -313,7 +313,7 @@ class FormCalcTest : public QObject {
   }
 
   void countFieldLetterConfirmedWithEnterReadsZero() {
-    Groups()[2]->Count()->setText(QStringLiteral("2"));  // doors expanded
+    Groups()[2]->Count()->SetText(QStringLiteral("2"));  // doors expanded
     VerifyGroupState(Groups()[2], Itemised);
     Type(C<CountField>("CSpinEdit_DoorCount"), QStringLiteral("д"));
     // Typing the letter already read the count: 0, the field reset to "0", the group closed.
@@ -322,7 +322,7 @@ class FormCalcTest : public QObject {
     // A letter that slipped in unnoticed is read, and reset, by the calculation itself.
     {
       const QSignalBlocker quiet(C<CountField>("CSpinEdit_DoorCount"));
-      C<CountField>("CSpinEdit_DoorCount")->setText(QStringLiteral("д"));
+      C<CountField>("CSpinEdit_DoorCount")->SetText(QStringLiteral("д"));
     }
     QTest::keyClick(C<CountField>("CSpinEdit_DoorCount"), Qt::Key_Return);
     QCOMPARE(C<CountField>("CSpinEdit_DoorCount")->text(), QStringLiteral("0"));
@@ -383,7 +383,7 @@ class FormCalcTest : public QObject {
     QCOMPARE(C<CountGroupBox>("GroupBox_Front")->height(), 42);
     QTest::keyClick(field, Qt::Key_Down);
     QCOMPARE(field->text(), QStringLiteral("0"));
-    field->setText(QStringLiteral("12000"));
+    field->SetText(QStringLiteral("12000"));
     QTest::keyClick(field, Qt::Key_Up);
     QCOMPARE(field->text(), QStringLiteral("9999"));
   }
@@ -621,7 +621,7 @@ class FormCalcTest : public QObject {
     form_->activateWindow();
     QTRY_VERIFY(form_->isActiveWindow());
     if (expanded) {
-      for (CountGroupBox* g : Groups()) g->Count()->setText(QStringLiteral("1"));
+      for (CountGroupBox* g : Groups()) g->Count()->SetText(QStringLiteral("1"));
       C<QCheckBox>("CheckBox_S")->click();
       C<QCheckBox>("CheckBox_DoorS")->click();
     }

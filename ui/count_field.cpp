@@ -10,35 +10,35 @@
 namespace blockcalc {
 
 CountField::CountField(QWidget* parent) : QAbstractSpinBox(parent) {
-  setText(QStringLiteral("0"));
+  SetText(QStringLiteral("0"));
   connect(lineEdit(), &QLineEdit::textChanged, this, &CountField::changed);
 }
 
-void CountField::setText(const QString& text) {
+void CountField::SetText(const QString& text) {
   lineEdit()->setText(text);
 }
 
-int CountField::value() const {
+int CountField::Value() const {
   return ParseWholeNumber(text().toStdString()).value_or(0);
 }
 
-bool CountField::holdsWholeNumber() const {
+bool CountField::HoldsWholeNumber() const {
   return ParseWholeNumber(text().toStdString()).has_value();
 }
 
-void CountField::resetIfNotWholeNumber() {
-  if (!holdsWholeNumber()) setText(QStringLiteral("0"));
+void CountField::ResetIfNotWholeNumber() {
+  if (!HoldsWholeNumber()) SetText(QStringLiteral("0"));
 }
 
-void CountField::setValue(int value) {
-  setText(QString::number(std::clamp(value, kMinimum, kMaximum)));
+void CountField::SetValue(int value) {
+  SetText(QString::number(std::clamp(value, kMinimum, kMaximum)));
 }
 
 void CountField::stepBy(int steps) {
   if (!isEnabled() || isReadOnly()) return;
-  resetIfNotWholeNumber();
-  const long long next = static_cast<long long>(value()) + steps;
-  setValue(static_cast<int>(std::clamp<long long>(next, kMinimum, kMaximum)));
+  ResetIfNotWholeNumber();
+  const long long next = static_cast<long long>(Value()) + steps;
+  SetValue(static_cast<int>(std::clamp<long long>(next, kMinimum, kMaximum)));
 }
 
 // Every keystroke is taken: what the text means is decided when it is read. Intermediate,
@@ -51,7 +51,7 @@ QAbstractSpinBox::StepEnabled CountField::stepEnabled() const {
   if (!isEnabled() || isReadOnly()) return StepNone;
   // Only a step that changes nothing is disabled: a value outside the range steps back into
   // it from either side.
-  const int v = value();
+  const int v = Value();
   StepEnabled enabled = StepNone;
   if (v != kMaximum) enabled |= StepUpEnabled;
   if (v != kMinimum) enabled |= StepDownEnabled;
@@ -63,8 +63,8 @@ void CountField::focusOutEvent(QFocusEvent* event) {
   // popup or closing the window keeps this field the active one.
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-    const int v = value();
-    if (std::clamp(v, kMinimum, kMaximum) != v) setValue(v);
+    const int v = Value();
+    if (std::clamp(v, kMinimum, kMaximum) != v) SetValue(v);
   }
   QAbstractSpinBox::focusOutEvent(event);
 }

@@ -14,10 +14,10 @@ class CountField : public QAbstractSpinBox {
   Q_OBJECT
   // For accessibility clients, which read a spin box's value, range and step from these
   // properties.
-  Q_PROPERTY(int value READ value)
-  Q_PROPERTY(int minimum READ minimum CONSTANT)
-  Q_PROPERTY(int maximum READ maximum CONSTANT)
-  Q_PROPERTY(int stepSize READ stepSize CONSTANT)
+  Q_PROPERTY(int value READ Value)
+  Q_PROPERTY(int minimum READ Minimum CONSTANT)
+  Q_PROPERTY(int maximum READ Maximum CONSTANT)
+  Q_PROPERTY(int stepSize READ StepSize CONSTANT)
 
  public:
   static constexpr int kMinimum = 0;
@@ -26,31 +26,31 @@ class CountField : public QAbstractSpinBox {
 
   explicit CountField(QWidget* parent = nullptr);
 
-  void setText(const QString& text);
+  void SetText(const QString& text);
 
-  int minimum() const { return kMinimum; }
-  int maximum() const { return kMaximum; }
-  int stepSize() const { return kStep; }
+  int Minimum() const { return kMinimum; }
+  int Maximum() const { return kMaximum; }
+  int StepSize() const { return kStep; }
 
   // The text read as a whole number with an optional sign; 0 for a text that is not one.
-  int value() const;
-  bool holdsWholeNumber() const;
+  int Value() const;
+  bool HoldsWholeNumber() const;
   // Replaces a text that is no whole number by "0", which is a change of the text.
-  void resetIfNotWholeNumber();
+  void ResetIfNotWholeNumber();
 
   void stepBy(int steps) override;
   QValidator::State validate(QString& input, int& pos) const override;
   StepEnabled stepEnabled() const override;
 
  signals:
-  // Every change of the text: typing, stepping, setText, the reset to "0".
+  // Every change of the text: typing, stepping, SetText, the reset to "0".
   void changed();
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void setValue(int value);
+  void SetValue(int value);
 };
 
 }  // namespace blockcalc

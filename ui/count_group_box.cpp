@@ -84,8 +84,8 @@ void CountGroupBox::ApplyBoxRule() {
 }
 
 void CountGroupBox::ApplyCountRule() {
-  count_->resetIfNotWholeNumber();
-  const bool expanded = count_->value() != 0;
+  count_->ResetIfNotWholeNumber();
+  const bool expanded = count_->Value() != 0;
   setFixedHeight(expanded ? description_.expandedHeight : kCollapsedHeight);
   if (sizeList_) sizeList_->setEnabled(expanded);
   height_->setEnabled(expanded);
@@ -103,7 +103,7 @@ void CountGroupBox::ApplySizeRule() {
 }
 
 void CountGroupBox::ResetCountIfNotWholeNumber() {
-  count_->resetIfNotWholeNumber();
+  count_->ResetIfNotWholeNumber();
 }
 
 void CountGroupBox::Read(std::int32_t& count, double& width, double& height, double& totalArea,
@@ -111,7 +111,7 @@ void CountGroupBox::Read(std::int32_t& count, double& width, double& height, dou
   const auto decimal = [](const QLineEdit* edit) {
     return ParseDecimal(edit->text().toStdString());
   };
-  count = count_->value();
+  count = count_->Value();
   width = decimal(width_);
   height = decimal(height_);
   totalArea = decimal(totalField_);

@@ -27,9 +27,13 @@ class CountGroupBox;
 //
 // Every control carries a fixed objectName (`Edit_b`, `CSpinEdit_WindowCount`, `RichEdit`):
 // the names the tests, the hints and the user documentation know the controls by. The C++
-// members say what a control holds (`lengthEdit_` is `Edit_b`). The handlers are named after
-// their control and event (`ButtonCalcClick` runs when `ButtonCalc` is clicked); our own
-// functions are PascalCase, and Qt's overrides keep Qt's names.
+// members say what a control holds (`lengthEdit_` is `Edit_b`).
+//
+// Naming, here and in every file of ours: a handler is named after its control and the event
+// it handles, `ButtonCalcClick` when `ButtonCalc` is clicked; a check box is clicked whenever
+// its tick changes, by the user or by code (Qt's `toggled`), since every rule that reads the
+// box must run then. Our own functions are PascalCase; Qt's overrides, signals and properties
+// keep Qt's names. The fields of our structs are PascalCase, constants kPascalCase.
 class TFormCalc : public QWidget {
   Q_OBJECT
 
