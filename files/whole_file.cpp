@@ -22,8 +22,19 @@ namespace {
 
 constexpr const char* kIsAFolder = "под этим именем уже есть папка";
 
-[[noreturn]] void Fail(int systemCode) {
-  throw WholeFileError(FileErrorReason(systemCode), systemCode);
+[[noreturn]] void Fail(int systemCode, FileAccess access = FileAccess::Write) {
+  throw WholeFileError(FileErrorReason(systemCode, access), systemCode);
+}
+
+// "файл больше 1 МиБ": the limit in the largest unit that writes it whole.
+std::string TooLarge(std::size_t maxBytes) {
+  if (maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0) {
+    return "файл больше " + std::to_string(maxBytes >> 20) + " МиБ";
+  }
+  if (maxBytes >= 1024 && maxBytes % 1024 == 0) {
+    return "файл больше " + std::to_string(maxBytes >> 10) + " КиБ";
+  }
+  return "файл больше " + std::to_string(maxBytes) + " байт";
 }
 
 // A name for the new file beside the target that no other file has. It is short and of a
@@ -122,17 +133,49 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view contents
   file.TakeName(target);
 }
 
-std::string FileErrorReason(int systemCode) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      throw WholeFileError("это папка, а не файл", static_cast<int>(error));
+    }
+    Fail(static_cast<int>(error), FileAccess::Read);
+  }
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) {
+      const DWORD error = GetLastError();
+      CloseHandle(file);
+      Fail(static_cast<int>(error), FileAccess::Read);
+    }
+    if (read == 0) break;
+    if (contents.size() + read > maxBytes) {
+      CloseHandle(file);
+      throw WholeFileError(TooLarge(maxBytes), ERROR_FILE_TOO_LARGE);
+    }
+    contents.append(buffer, read);
+  }
+  CloseHandle(file);
+  return contents;
+}
+
+std::string FileErrorReason(int systemCode, FileAccess access) {
+  const bool reading = access == FileAccess::Read;
   switch (static_cast<DWORD>(systemCode)) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-      return "папка не найдена";
+      return reading ? "файл не найден" : "папка не найдена";
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
-      return "нет прав на запись";
+      return reading ? "нет прав на чтение" : "нет прав на запись";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
@@ -154,8 +197,9 @@ std::string FileErrorReason(int systemCode) {
       return "открыто слишком много файлов";
     case ERROR_CRC:
     case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
     case ERROR_IO_DEVICE:
-      return "ошибка записи на устройство";
+      return reading ? "ошибка чтения с устройства" : "ошибка записи на устройство";
     default:
       return "системная ошибка " + std::to_string(systemCode);
   }
@@ -165,8 +209,8 @@ std::string FileErrorReason(int systemCode) {
 
 namespace {
 
-[[noreturn]] void FailErrno() {
-  Fail(errno);
+[[noreturn]] void FailErrno(FileAccess access = FileAccess::Write) {
+  Fail(errno, access);
 }
 
 class NewFile {
@@ -237,15 +281,40 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view contents
   file.TakeName(target, folder);
 }
 
-std::string FileErrorReason(int systemCode) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) FailErrno(FileAccess::Read);
+  struct Closer {
+    int descriptor;
+    ~Closer() { ::close(descriptor); }
+  } closer{descriptor};
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t read = ::read(descriptor, buffer, sizeof buffer);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(FileAccess::Read);
+    }
+    if (read == 0) break;
+    if (contents.size() + static_cast<std::size_t>(read) > maxBytes) {
+      throw WholeFileError(TooLarge(maxBytes), EFBIG);
+    }
+    contents.append(buffer, static_cast<std::size_t>(read));
+  }
+  return contents;
+}
+
+std::string FileErrorReason(int systemCode, FileAccess access) {
+  const bool reading = access == FileAccess::Read;
   switch (systemCode) {
     case ENOENT:
-      return "папка не найдена";
+      return reading ? "файл не найден" : "папка не найдена";
     case ENOTDIR:
       return "в пути вместо папки указан файл";
     case EACCES:
     case EPERM:
-      return "нет прав на запись";
+      return reading ? "нет прав на чтение" : "нет прав на запись";
     case ENOSPC:
     case EDQUOT:
       return "на диске недостаточно места";
@@ -254,7 +323,7 @@ std::string FileErrorReason(int systemCode) {
     case EROFS:
       return "диск доступен только для чтения";
     case EISDIR:
-      return kIsAFolder;
+      return reading ? "это папка, а не файл" : kIsAFolder;
     case ENAMETOOLONG:
       return "слишком длинное имя файла";
     case EINVAL:
@@ -267,7 +336,7 @@ std::string FileErrorReason(int systemCode) {
     case ENFILE:
       return "открыто слишком много файлов";
     case EIO:
-      return "ошибка записи на устройство";
+      return reading ? "ошибка чтения с устройства" : "ошибка записи на устройство";
     default:
       return "системная ошибка " + std::to_string(systemCode);
   }

@@ -26,7 +26,14 @@ class WholeFileError : public std::runtime_error {
 // A symbolic link is followed: the file it points to is replaced.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view contents);
 
-// The reason for a system error code (errno, or GetLastError() on Windows), in Russian.
-std::string FileErrorReason(int systemCode);
+// The whole of the file `path`, which may hold at most `maxBytes`; a larger one is refused
+// unread, with the reason "файл больше …". Throws WholeFileError.
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+enum class FileAccess { Read, Write };
+
+// The reason for a system error code (errno, or GetLastError() on Windows) met while reading
+// or writing a file, in Russian.
+std::string FileErrorReason(int systemCode, FileAccess access = FileAccess::Write);
 
 }  // namespace blockcalc

@@ -52,8 +52,8 @@ class Folder {
   // between processes, which a random device's number does.
   Folder() {
     do {
-      path_ = fs::temp_directory_path() /
-              ("whole-file-test-" + std::to_string(std::random_device{}()));
+      path_ =
+          fs::temp_directory_path() / ("whole-file-test-" + std::to_string(std::random_device{}()));
     } while (!fs::create_directory(path_));
   }
   explicit Folder(fs::path existing) : path_(std::move(existing)), own_(false) {}
@@ -199,10 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Windows keeps a read-only file from being replaced, whoever asks.
                       FailureCase{"ReadOnlyFile", Obstacle::ReadOnlyFile, "нет прав на запись"},
 #else
-                       FailureCase{"FolderIsAFile", Obstacle::FolderIsAFile,
-                                   "в пути вместо папки указан файл"},
-                       FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder,
-                                   "нет прав на запись"},
+                      FailureCase{"FolderIsAFile", Obstacle::FolderIsAFile,
+                                  "в пути вместо папки указан файл"},
+                      FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, "нет прав на запись"},
 #endif
                       FailureCase{"NameIsAFolder", Obstacle::NameIsAFolder,
                                   "под этим именем уже есть папка"}),
@@ -228,6 +227,38 @@ TEST(WholeFile, ReasonsForTheSystemsCodes) {
   EXPECT_EQ(FileErrorReason(ENAMETOOLONG), "слишком длинное имя файла");
   EXPECT_EQ(FileErrorReason(EBADF), "системная ошибка " + std::to_string(EBADF));
 #endif
+}
+
+std::string ReadFailure(const fs::path& path, std::size_t maxBytes) {
+  try {
+    ReadWholeFile(path, maxBytes);
+  } catch (const WholeFileError& e) {
+    return e.what();
+  }
+  return "read";
+}
+
+TEST(WholeFile, ReadsAFileUpToItsLimit) {
+  const Folder folder;
+  const fs::path path = folder.path() / u8"расчёт.blockcalc";
+  const std::string contents = Contents(1024);
+  Write(path, contents);
+  EXPECT_EQ(ReadWholeFile(path, 1024), contents);
+  EXPECT_EQ(ReadWholeFile(path, 1 << 20), contents);
+  EXPECT_EQ(ReadFailure(path, 1023), "файл больше 1023 байт");
+  Write(path, Contents(1025));
+  EXPECT_EQ(ReadFailure(path, 1024), "файл больше 1 КиБ");
+  Write(path, Contents((1 << 20) + 1));
+  EXPECT_EQ(ReadFailure(path, 1 << 20), "файл больше 1 МиБ");
+  Write(path, "");
+  EXPECT_EQ(ReadWholeFile(path, 1024), "");
+}
+
+TEST(WholeFile, ReadingTellsWhyNot) {
+  const Folder folder;
+  EXPECT_EQ(ReadFailure(folder.path() / "missing.blockcalc", 1024), "файл не найден");
+  EXPECT_EQ(ReadFailure(folder.path() / u8"нет папки" / "a.blockcalc", 1024), "файл не найден");
+  EXPECT_EQ(ReadFailure(folder.path(), 1024), "это папка, а не файл");
 }
 
 // On a disk that is really full: a file system with room for 8 KiB. on_small_disk.sh runs
