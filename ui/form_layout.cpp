@@ -14,6 +14,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <span>
+#include <string_view>
+
+#include "catalogue/masonry_lists.h"
 #include "catalogue/preset_sizes.h"
 #include "ui/count_field.h"
 #include "ui/count_group_box.h"
@@ -100,6 +104,14 @@ QFont WindowFont(int points) {
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(points);
   return font;
+}
+
+QStringList Items(std::span<const std::string_view> items) {
+  QStringList texts;
+  for (const std::string_view item : items) {
+    texts.append(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+  }
+  return texts;
 }
 
 QGroupBox* AddGroup(QVBoxLayout* column, const char* name, const QString& caption, int height) {
@@ -199,21 +211,13 @@ void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
   line->setFrameShadow(QFrame::Sunken);
   line->setGeometry(kCaptionX, Top(6), 284, 2);
   const int lists = Top(6) + 8;
-  wallThicknessList_ =
-      AddList(g, "ComboBox_WallThickness", QStringLiteral("Толщина стен"), QStringLiteral("бл."),
-              {QStringLiteral("0,5"), QStringLiteral("1"), QStringLiteral("1,5"),
-               QStringLiteral("2"), QStringLiteral("2,5")},
-              0, lists);
+  wallThicknessList_ = AddList(g, "ComboBox_WallThickness", QStringLiteral("Толщина стен"),
+                               QStringLiteral("бл."), Items(WallThicknessItems), 0, lists);
   mortarJointList_ =
       AddList(g, "ComboBox_SolutionThickness", QStringLiteral("Толщина раствора в кладке"), mm,
-              {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("10"),
-               QStringLiteral("15"), QStringLiteral("20")},
-              3, lists + kListStep);
+              Items(MortarJointItems), 3, lists + kListStep);
   meshIntervalList_ = AddList(g, "ComboBox_Masonrymesh", QStringLiteral("Кладочная сетка"), {},
-                              {QStringLiteral("Каждый ряд"), QStringLiteral("Через 1 ряд"),
-                               QStringLiteral("Через 2 ряда"), QStringLiteral("Через 3 ряда"),
-                               QStringLiteral("Через 4 ряда"), QStringLiteral("Через 5 рядов")},
-                              5, lists + 2 * kListStep);
+                              Items(MeshIntervalItems), 5, lists + 2 * kListStep);
 }
 
 void TFormCalc::BuildButtonPanel(QVBoxLayout* column) {
