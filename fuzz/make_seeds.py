@@ -119,3 +119,55 @@ CALCULATION = {
 }
 for name, data in CALCULATION.items():
     write("calculation", name, data)
+
+
+# estimate_file: whole files, a valid one in several shapes and broken ones of every kind the
+# reader refuses.
+def estimate_file(**changes):
+    import json
+    document = {
+        "format": "blockcalc-estimate", "version": 1,
+        "building": {"length": "7", "width": "8", "cornerHeight": "3",
+                     "totalAreaTicked": False, "totalArea": "0"},
+        "block": {"type": 1, "length": "600", "width": "100", "height": "300", "weight": "6.7",
+                  "price": "0", "wallThickness": 0, "mortarJoint": 3, "meshInterval": 5},
+        "gables": {"count": 2, "width": "8", "height": "2,5", "totalAreaTicked": False,
+                   "totalArea": "0"},
+        "windows": {"count": 3, "size": 1, "width": "1.15", "height": "1.90",
+                    "totalAreaTicked": False, "totalArea": "0"},
+        "doors": {"count": 1, "size": 2, "width": "0.7", "height": "2",
+                  "totalAreaTicked": True, "totalArea": "4,2"},
+    }
+    for path, value in changes.items():
+        keys = path.split("__")
+        target = document
+        for key in keys[:-1]:
+            target = target[key]
+        if value is None:
+            del target[keys[-1]]
+        else:
+            target[keys[-1]] = value
+    return json.dumps(document, ensure_ascii=False, indent=4).encode()
+
+
+ESTIMATE_FILES = {
+    "valid": estimate_file(),
+    "valid_compact": estimate_file().replace(b"\n", b"").replace(b"    ", b""),
+    "valid_bom": b"\xef\xbb\xbf" + estimate_file(),
+    "valid_own_block": estimate_file(block__type=0, block__weight="12,4"),
+    "cyrillic_and_escapes": estimate_file(block__price="\"цена\" \\ \u20ac\t"),
+    "newer_version": estimate_file(version=2),
+    "other_format": estimate_file(format="something-else"),
+    "missing_field": estimate_file(building__length=None),
+    "extra_field": estimate_file(comment="x"),
+    "wrong_type": estimate_file(gables__count="2"),
+    "count_too_large": estimate_file(windows__count=10000),
+    "fractional_count": estimate_file(doors__count=1.5),
+    "item_beyond_list": estimate_file(block__meshInterval=6),
+    "not_utf8": estimate_file().replace(b'"8"', b'"\xff"'),
+    "truncated": estimate_file()[:200],
+    "array": b"[1, 2, 3]",
+    "empty": b"",
+}
+for name, data in ESTIMATE_FILES.items():
+    write("estimate_file", name, data)

@@ -1,0 +1,212 @@
+#include "estimate_file/estimate_file.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cmath>
+
+#include "catalogue/block_catalogue.h"
+#include "catalogue/masonry_lists.h"
+#include "catalogue/preset_sizes.h"
+
+namespace blockcalc {
+
+EstimateFileError::EstimateFileError(const QString& reason)
+    : std::runtime_error(reason.toStdString()), reason_(reason) {}
+
+namespace {
+
+// The list items a file may choose, counting "Свои размеры" where a list has it.
+constexpr int kBlockItems = static_cast<int>(BlockCatalogue.size()) + 1;
+constexpr int kWindowItems = static_cast<int>(WindowSizes.size()) + 1;
+constexpr int kDoorItems = static_cast<int>(DoorSizes.size()) + 1;
+constexpr int kWallThicknessItems = static_cast<int>(WallThicknessItems.size());
+constexpr int kMortarJointItems = static_cast<int>(MortarJointItems.size());
+constexpr int kMeshIntervalItems = static_cast<int>(MeshIntervalItems.size());
+
+QJsonObject Group(const CountGroupFields& g, bool hasSizeList) {
+  QJsonObject group{{"count", g.Count},
+                    {"width", g.Width},
+                    {"height", g.Height},
+                    {"totalAreaTicked", g.UseTotalArea},
+                    {"totalArea", g.TotalArea}};
+  if (hasSizeList) group.insert(QStringLiteral("size"), g.SizeItem);
+  return group;
+}
+
+[[noreturn]] void Refuse(const QString& reason) {
+  throw EstimateFileError(reason);
+}
+
+// One object of the file, read field by field: every field must be there, of its type, and
+// the object must hold nothing else.
+class ObjectReader {
+ public:
+  ObjectReader(const QJsonObject& object, QString path) : object_(object), path_(std::move(path)) {}
+
+  // Called once every field is read: anything else in the object is refused.
+  void RefuseTheRest() const {
+    for (auto it = object_.begin(); it != object_.end(); ++it) {
+      if (!read_.contains(it.key())) Refuse(QStringLiteral("лишнее поле «%1»").arg(Name(it.key())));
+    }
+  }
+
+  QString Text(const char* key) {
+    const QJsonValue value = Take(key);
+    if (!value.isString() || value.toString().size() > kMaxFieldText) {
+      Refuse(QStringLiteral("поле «%1» должно быть строкой не длиннее %2 символов")
+                 .arg(Name(key))
+                 .arg(kMaxFieldText));
+    }
+    return value.toString();
+  }
+
+  bool Flag(const char* key) {
+    const QJsonValue value = Take(key);
+    if (!value.isBool())
+      Refuse(QStringLiteral("поле «%1» должно быть true или false").arg(Name(key)));
+    return value.toBool();
+  }
+
+  int Whole(const char* key, int first, int last) {
+    const QJsonValue value = Take(key);
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::floor(number) || number < first || number > last) {
+      Refuse(QStringLiteral("поле «%1» должно быть целым числом от %2 до %3")
+                 .arg(Name(key))
+                 .arg(first)
+                 .arg(last));
+    }
+    return static_cast<int>(number);
+  }
+
+  // A list's item, by its place in the list from 0.
+  int Item(const char* key, int items) { return Whole(key, 0, items - 1); }
+
+  QJsonObject Object(const char* key) {
+    const QJsonValue value = Take(key);
+    if (!value.isObject()) Refuse(QStringLiteral("поле «%1» должно быть объектом").arg(Name(key)));
+    return value.toObject();
+  }
+
+  QString Name(const QString& key) const { return path_.isEmpty() ? key : path_ + '.' + key; }
+
+ private:
+  QJsonValue Take(const char* key) {
+    const QString name = QString::fromLatin1(key);
+    read_.insert(name);
+    const auto found = object_.constFind(name);
+    if (found == object_.constEnd()) Refuse(QStringLiteral("нет поля «%1»").arg(Name(name)));
+    return *found;
+  }
+
+  const QJsonObject object_;
+  const QString path_;
+  QSet<QString> read_;
+};
+
+CountGroupFields ReadGroup(ObjectReader& parent, const char* key, int sizeItems) {
+  ObjectReader group(parent.Object(key), parent.Name(QString::fromLatin1(key)));
+  CountGroupFields g;
+  g.Count = group.Whole("count", 0, kMaxCount);
+  if (sizeItems > 0) g.SizeItem = group.Item("size", sizeItems);
+  g.Width = group.Text("width");
+  g.Height = group.Text("height");
+  g.UseTotalArea = group.Flag("totalAreaTicked");
+  g.TotalArea = group.Text("totalArea");
+  group.RefuseTheRest();
+  return g;
+}
+
+}  // namespace
+
+QByteArray WriteEstimateFile(const EstimateFields& f) {
+  const QJsonObject building{{"length", f.BuildingLength},
+                             {"width", f.BuildingWidth},
+                             {"cornerHeight", f.CornerHeight},
+                             {"totalAreaTicked", f.UseTotalWallArea},
+                             {"totalArea", f.TotalWallArea}};
+  const QJsonObject block{{"type", f.BlockItem},
+                          {"length", f.BlockLength},
+                          {"width", f.BlockWidth},
+                          {"height", f.BlockHeight},
+                          {"weight", f.BlockWeight},
+                          {"price", f.BlockPrice},
+                          {"wallThickness", f.WallThicknessItem},
+                          {"mortarJoint", f.MortarJointItem},
+                          {"meshInterval", f.MeshIntervalItem}};
+  const QJsonObject file{{"format", QString::fromLatin1(kEstimateFormatName)},
+                         {"version", kEstimateFormatVersion},
+                         {"building", building},
+                         {"block", block},
+                         {"gables", Group(f.Gables, false)},
+                         {"windows", Group(f.Windows, true)},
+                         {"doors", Group(f.Doors, true)}};
+  return QJsonDocument(file).toJson(QJsonDocument::Indented);
+}
+
+EstimateFields ReadEstimateFile(const QByteArray& bytes) {
+  if (bytes.size() > kMaxEstimateFileBytes) Refuse(QStringLiteral("файл больше 1 МиБ"));
+  QByteArrayView text(bytes);
+  if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);  // a byte-order mark
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = utf8.decode(text);
+  if (utf8.hasError()) Refuse(QStringLiteral("файл не в кодировке UTF-8"));
+
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
+  if (error.error != QJsonParseError::NoError) {
+    Refuse(QStringLiteral("файл не в формате JSON (ошибка в позиции %1: %2)")
+               .arg(error.offset + 1)
+               .arg(error.errorString()));
+  }
+  const QJsonObject root = document.object();
+  if (!document.isObject() || root.value(QStringLiteral("format")) !=
+                                  QJsonValue(QString::fromLatin1(kEstimateFormatName))) {
+    Refuse(QStringLiteral("это не файл расчёта"));
+  }
+  const QJsonValue version = root.value(QStringLiteral("version"));
+  if (version.isDouble() && version.toDouble() > kEstimateFormatVersion &&
+      version.toDouble() == std::floor(version.toDouble())) {
+    Refuse(QStringLiteral("файл сохранён более новой версией программы (версия формата %1)")
+               .arg(version.toDouble(), 0, 'f', 0));
+  }
+
+  EstimateFields f;
+  ObjectReader file(root, {});
+  file.Text("format");
+  file.Whole("version", 1, kEstimateFormatVersion);
+  {
+    ObjectReader building(file.Object("building"), QStringLiteral("building"));
+    f.BuildingLength = building.Text("length");
+    f.BuildingWidth = building.Text("width");
+    f.CornerHeight = building.Text("cornerHeight");
+    f.UseTotalWallArea = building.Flag("totalAreaTicked");
+    f.TotalWallArea = building.Text("totalArea");
+    building.RefuseTheRest();
+  }
+  {
+    ObjectReader block(file.Object("block"), QStringLiteral("block"));
+    f.BlockItem = block.Item("type", kBlockItems);
+    f.BlockLength = block.Text("length");
+    f.BlockWidth = block.Text("width");
+    f.BlockHeight = block.Text("height");
+    f.BlockWeight = block.Text("weight");
+    f.BlockPrice = block.Text("price");
+    f.WallThicknessItem = block.Item("wallThickness", kWallThicknessItems);
+    f.MortarJointItem = block.Item("mortarJoint", kMortarJointItems);
+    f.MeshIntervalItem = block.Item("meshInterval", kMeshIntervalItems);
+    block.RefuseTheRest();
+  }
+  f.Gables = ReadGroup(file, "gables", 0);
+  f.Windows = ReadGroup(file, "windows", kWindowItems);
+  f.Doors = ReadGroup(file, "doors", kDoorItems);
+  file.RefuseTheRest();
+  return f;
+}
+
+}  // namespace blockcalc

@@ -1,0 +1,51 @@
+// The estimate file's reader on arbitrary bytes: it either refuses them with a reason or
+// returns fields that the window can take, and what it returns is written and read back
+// unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "estimate_file/estimate_file.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void CheckGroup(const blockcalc::CountGroupFields& g) {
+  Check(g.Count >= 0 && g.Count <= blockcalc::kMaxCount);
+  Check(g.SizeItem >= 0 && g.SizeItem <= 6);
+  for (const QString* text : {&g.Width, &g.Height, &g.TotalArea}) {
+    Check(text->size() <= blockcalc::kMaxFieldText);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  blockcalc::EstimateFields fields;
+  try {
+    fields = blockcalc::ReadEstimateFile(bytes);
+  } catch (const blockcalc::EstimateFileError& e) {
+    Check(!e.reason().isEmpty());
+    return 0;
+  }
+  Check(fields.BlockItem >= 0 && fields.BlockItem <= 11);
+  Check(fields.WallThicknessItem >= 0 && fields.WallThicknessItem <= 4);
+  Check(fields.MortarJointItem >= 0 && fields.MortarJointItem <= 5);
+  Check(fields.MeshIntervalItem >= 0 && fields.MeshIntervalItem <= 5);
+  for (const QString* text : {&fields.BuildingLength, &fields.BuildingWidth, &fields.CornerHeight,
+                              &fields.TotalWallArea, &fields.BlockLength, &fields.BlockWidth,
+                              &fields.BlockHeight, &fields.BlockWeight, &fields.BlockPrice}) {
+    Check(text->size() <= blockcalc::kMaxFieldText);
+  }
+  CheckGroup(fields.Gables);
+  CheckGroup(fields.Windows);
+  CheckGroup(fields.Doors);
+  Check(fields.Gables.SizeItem == 0);
+  Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
+  return 0;
+}
