@@ -119,6 +119,12 @@ CountGroupFields ReadGroup(ObjectReader& parent, const char* key, int sizeItems)
   g.UseTotalArea = group.Flag("totalAreaTicked");
   g.TotalArea = group.Text("totalArea");
   group.RefuseTheRest();
+  // A group without pieces is collapsed, its box cleared and out of reach: a window in that
+  // state could never be put right.
+  if (g.Count == 0 && g.UseTotalArea) {
+    Refuse(QStringLiteral("в поле «%1» стоит true при количестве 0")
+               .arg(group.Name(QStringLiteral("totalAreaTicked"))));
+  }
   return g;
 }
 

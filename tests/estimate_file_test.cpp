@@ -168,6 +168,8 @@ class EstimateFileTest : public QObject {
         "поле «windows.size» должно быть целым числом от 0 до 6");
     row("a door size beyond the list", With("doors.size", 4),
         "поле «doors.size» должно быть целым числом от 0 до 3");
+    row("a total ticked in a group of none", With("doors.totalAreaTicked", true),
+        "в поле «doors.totalAreaTicked» стоит true при количестве 0");
     row("over 1 MiB", QByteArray(kMaxEstimateFileBytes + 1, ' '), "файл больше 1 МиБ");
   }
   void refused() {
