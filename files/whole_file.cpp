@@ -182,7 +182,6 @@ std::string FileErrorReason(int systemCode, FileAccess access) {
       return "файл занят другой программой";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return "на диске недостаточно места";
     case ERROR_WRITE_PROTECT:
       return "диск защищён от записи";
