@@ -243,7 +243,7 @@ class Walker {
 
   // Presses "Расчитать" (or Enter in an input) and checks the box twice: against the engine's
   // report for the fields as read here (the whole report, or what a fault leaves of it), and
-  // against the independent report checker, which works the envelope's figures out again.
+  // against the independent report checker, which works every figure out again.
   QString Calculate(bool byEnter) {
     QLineEdit* field = Any(edits_);
     if (byEnter && !field->isEnabled()) return {};
