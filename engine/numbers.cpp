@@ -160,7 +160,9 @@ namespace {
 
   int E = 0;
   std::string digits = ExactDecimalDigits(std::fabs(value), E);
-  // First to 18 significant digits, to nearest (ties to even)...
+  // First to 18 significant digits, to nearest (ties to even)... Which way a tie goes never
+  // shows in the 15 digits written: rounding up changes them only through a carry out of an
+  // 18th digit 9, which is odd and goes up either way. No test can tell the tie rule apart.
   constexpr std::size_t kFirst = 18;
   if (digits.size() > kFirst) {
     const char next = digits[kFirst];

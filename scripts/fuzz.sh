@@ -39,16 +39,26 @@ for target in parse_decimal format_number calculation estimate_file; do
   status=0
   (cd "$logs" && "$root/build-fuzz/fuzz/${target}_fuzzer" "${options[@]}" \
     "$work" "$root/fuzz/corpus/$target" >"$logs/driver.log" 2>&1) || status=$?
-  runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$logs"/fuzz-*.log |
-    awk '{ n += $1 } END { print n + 0 }')
+  # Each job writes fuzz-<n>.log; a fuzzer that dies at start leaves none, only the driver's.
+  job_logs=("$logs"/fuzz-*.log)
+  [ -e "${job_logs[0]}" ] || job_logs=()
+  runs=0
+  if [ "${#job_logs[@]}" -gt 0 ]; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: //p' "${job_logs[@]}" |
+      awk '{ n += $1 } END { print n + 0 }')
+  fi
   total=$((total + runs))
-  if [ "$status" -eq 0 ] && [ -z "$(ls -A "$findings")" ]; then
+  if [ "$status" -eq 0 ] && [ "${#job_logs[@]}" -gt 0 ] && [ -z "$(ls -A "$findings")" ]; then
     passed=$((passed + 1))
     echo "$target: $runs inputs in ${seconds} s on $jobs cores, nothing found"
+  elif [ "${#job_logs[@]}" -eq 0 ]; then
+    failed=$((failed + 1))
+    echo "$target: did not run (exit status $status, no job log); the driver's output:"
+    tail -n 20 "$logs/driver.log" || true
   else
     failed=$((failed + 1))
     echo "$target: $runs inputs, FINDING (inputs in $findings, reports in $logs):"
-    grep -h -B2 -A20 -E 'ERROR|runtime error|deadly signal' "$logs"/fuzz-*.log | head -60 || true
+    grep -h -B2 -A20 -E 'ERROR|runtime error|deadly signal' "${job_logs[@]}" | head -60 || true
   fi
 done
 echo "fuzzing: $total inputs in all"

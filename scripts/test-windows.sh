@@ -19,6 +19,12 @@ export WINEPREFIX=$PWD/build-windows/wine
 export WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+# The clean-up comes before the first Wine program, which starts the server: a failure from
+# there on (Xvfb not starting, a build error) still stops the server and the display.
+xvfb=
+trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
 mkdir -p build-windows
 "$wine" wineboot --init >/dev/null 2>&1
 
@@ -26,9 +32,6 @@ mkdir -p build-windows
 # plugin a Windows user gets.
 . scripts/xvfb.sh
 start_xvfb
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 
 cmake -S . -B build-windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \

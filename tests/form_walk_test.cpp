@@ -39,12 +39,20 @@ using testing::GroupState;
 
 namespace {
 
-// Resident memory of this process, in kB.
-long ResidentKb() {
+// Resident memory of this process in kB, or nothing where it cannot be read. Windows has no
+// /proc, and under Wine the path reaches the Wine server's own entry, not this process's.
+std::optional<long> ResidentKb() {
+#ifdef Q_OS_WIN
+  return std::nullopt;
+#else
   QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  if (!statm.open(QIODevice::ReadOnly)) return std::nullopt;
   const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
+  bool ok = false;
+  const long pages = fields.size() > 1 ? fields[1].toLong(&ok) : 0;
+  if (!ok || pages <= 0) return std::nullopt;
+  return pages * 4;
+#endif
 }
 
 const QStringList kTexts = {
@@ -243,7 +251,7 @@ class Walker {
 
   // Presses "Расчитать" (or Enter in an input) and checks the box twice: against the engine's
   // report for the fields as read here (the whole report, or what a fault leaves of it), and
-  // against the independent report checker, which works the envelope's figures out again.
+  // against the independent report checker, which works every figure out again.
   QString Calculate(bool byEnter) {
     QLineEdit* field = Any(edits_);
     if (byEnter && !field->isEnabled()) return {};
@@ -382,7 +390,8 @@ class FormWalkTest : public QObject {
     // The allocator and Qt's caches settle over the first actions; a leak keeps growing to
     // the end of the walk. A short walk settles after half its actions.
     const int settling = std::min(1000, actions / 2);
-    long settled = settling == 0 ? ResidentKb() : 0;
+    const bool measured = ResidentKb().has_value();
+    long settled = settling == 0 ? ResidentKb().value_or(0) : 0;
     int done = 0;
     for (int attempt = 0; done < actions; ++attempt) {
       const QString action = walker.Step();
@@ -393,14 +402,22 @@ class FormWalkTest : public QObject {
         QFAIL(qPrintable(
             QStringLiteral("after action %1 (%2), seed %3").arg(done).arg(action).arg(seed)));
       }
-      if (done == settling) settled = ResidentKb();
+      if (done == settling) settled = ResidentKb().value_or(0);
     }
-    const long atEnd = ResidentKb();
+    if (!measured) {
+      std::printf(
+          "random walk: %d actions; leak check skipped: no /proc/self/statm of this "
+          "process here\n",
+          done);
+      return;
+    }
+    const long atEnd = ResidentKb().value_or(0);
     std::printf("random walk: %d actions, resident memory %ld kB after %d, %ld kB at the end\n",
                 done, settled, settling, atEnd);
 #ifdef BLOCKCALC_UNDER_ASAN
     // AddressSanitizer holds freed memory in quarantine, so the resident size grows by design;
     // its leak check at exit takes the place of this one.
+    std::printf("random walk: leak check left to LeakSanitizer\n");
     return;
 #endif
     // A few megabytes of slack for allocator and cache growth; a leak per action would be more.

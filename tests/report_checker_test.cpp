@@ -58,7 +58,8 @@ CalculationReport Joined(std::initializer_list<Lines> parts, std::optional<Float
 }
 
 const Lines kStartHead(fixtures::kStartReport.begin(), fixtures::kStartReport.begin() + 3);
-// From the blank after the net wall area to the end: the masonry rows, checked by their shape.
+// From the blank after the net wall area to the end: the masonry rows, the same for every net
+// wall area that gives 476 blocks.
 const Lines kStartMasonry(fixtures::kStartReport.begin() + 4, fixtures::kStartReport.end());
 
 // Windows too large for a double: the calculation stops before their lines.
@@ -82,11 +83,59 @@ EstimateInput EighthWindow() {
 const Lines kEighthWindowLines = {"Окна: 1 шт", "Площадь окна: 0.13 м2",
                                   "Общая площадь окон: 0.13 м2", ""};
 
+EstimateInput ZeroBlock() {
+  EstimateInput in = StartValues();
+  in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0;
+  return in;
+}
+
+// An infinite block width with a total wall area of 90 m2: the block count does not use the
+// width and there is no footprint to divide by, so the masonry completes; the blocks' volume
+// is infinite, and rounding it for its line faults.
+EstimateInput InfiniteBlockWidth() {
+  EstimateInput in = StartValues();
+  in.UseTotalWallArea = true;
+  in.TotalWallArea = 90;
+  in.BlockWidthMm = std::numeric_limits<double>::infinity();
+  return in;
+}
+
+const Lines kInfiniteBlockWidthLines = {"Периметр ограждающих конструкций: 0 м",
+                                        "Площадь стен: 0 м2",
+                                        "",
+                                        "Общая площадь стен: 90 м2",
+                                        "",
+                                        "Размер блока: 0.6хINFх0.3 м",
+                                        "Толщина стен: 0.5 бл.",
+                                        "Толщина раствора в кладке: 0.01 м",
+                                        "",
+                                        "Общее количество блоков: 476 шт",
+                                        "Общий вес блоков: 3189.2 кг"};
+
+// Three layers of 6 x 1 x 1 mm blocks with no weight on a total wall area chosen so that the
+// count, just below 2^63 in extended precision, rounds to a whole number that the double
+// holding it turns into 2^63: the masonry completes, and rounding the count for its line
+// faults. A little more area and the count itself is too large to round.
+constexpr int kWallOneAndAHalf = 2;
+EstimateInput CountAtTheRoundingLimit(double totalWallArea) {
+  EstimateInput in = StartValues();
+  in.UseTotalWallArea = true;
+  in.TotalWallArea = totalWallArea;
+  in.WallThicknessBlocks = 1.5;
+  in.BlockLengthMm = 6;
+  in.BlockWidthMm = 1;
+  in.BlockHeightMm = 1;
+  in.BlockWeightKg = 0;
+  return in;
+}
+constexpr double kAreaForCountAtTheLimit = 233658758266987.66;
+
 struct CheckerCase {
   std::string name;
   EstimateInput input;
   CalculationReport report;
   bool accepted;
+  int wallItem = kWallItem;
 };
 
 void PrintTo(const CheckerCase& c, std::ostream* os) {
@@ -97,7 +146,7 @@ class ReportCheckerTest : public testing::TestWithParam<CheckerCase> {};
 
 TEST_P(ReportCheckerTest, JudgesTheReport) {
   const std::string verdict =
-      CheckReport(GetParam().input, kWallItem, kMortarItem, GetParam().report);
+      CheckReport(GetParam().input, GetParam().wallItem, kMortarItem, GetParam().report);
   if (GetParam().accepted) {
     EXPECT_EQ(verdict, "");
   } else {
@@ -141,16 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WithLine(3, "Общая площадь стен: 90.01 м2"), false},
         // An infinite block width is written as INF, and rounding the blocks' volume then
         // faults; in a complete report it cannot stand.
-        CheckerCase{"InfiniteBlockSizeWithoutFault", StartValues(),
-                    WithLine(5, "Размер блока: 0.6хINFх0.3 м"), false},
-        CheckerCase{"InfiniteBlockSizeUntilTheVolumeFaults", StartValues(),
-                    [] {
-                      CalculationReport r = WithLine(5, "Размер блока: 0.6хINFх0.3 м");
-                      r.lines.resize(11);
-                      r.fault = FloatFault(K::InvalidOperation);
-                      return r;
-                    }(),
-                    true},
+        CheckerCase{"InfiniteBlockSizeWithoutFault", InfiniteBlockWidth(),
+                    Joined({kInfiniteBlockWidthLines, Lines(fixtures::kStartReport.begin() + 11,
+                                                            fixtures::kStartReport.end())},
+                           std::nullopt),
+                    false},
+        CheckerCase{"InfiniteBlockSizeUntilTheVolumeFaults", InfiniteBlockWidth(),
+                    Joined({kInfiniteBlockWidthLines}, K::InvalidOperation), true},
         // Where a report may stop, and with which fault.
         CheckerCase{"RowMissingWithoutFault", StartValues(), CutAt(26, std::nullopt), false},
         CheckerCase{"FaultBeforeAnUnroundedRow", StartValues(), CutAt(7, K::InvalidOperation),
@@ -158,10 +204,42 @@ INSTANTIATE_TEST_SUITE_P(
         CheckerCase{"DivisionFaultBeforeAnyDivision", StartValues(), CutAt(3, K::DivisionByZero),
                     false},
         CheckerCase{"FaultWithACompleteReport", StartValues(), CutAt(27, K::Overflow), false},
-        CheckerCase{"MasonryFaultAfterTheEnvelope", StartValues(), CutAt(5, K::DivisionByZero),
+        // A fault in the masonry leaves the envelope's lines, and its kind is worked out.
+        CheckerCase{"MasonryFaultAfterTheEnvelope", ZeroBlock(), CutAt(5, K::DivisionByZero), true},
+        CheckerCase{"MasonryFaultOfTheWrongKind", ZeroBlock(), CutAt(5, K::InvalidOperation),
+                    false},
+        CheckerCase{"MasonryFaultWhereNoneIs", StartValues(), CutAt(5, K::DivisionByZero), false},
+        CheckerCase{"ZeroBlockWithoutFault", ZeroBlock(), StartReport(), false},
+        CheckerCase{"BlocksWeightOverflows",
+                    [] {
+                      EstimateInput in = StartValues();
+                      in.BlockWeightKg = 1e307;  // 476 blocks of it do not fit a double
+                      return in;
+                    }(),
+                    CutAt(5, K::Overflow), true},
+        CheckerCase{"NoFootprintToDivideBy",
+                    [] {
+                      EstimateInput in = StartValues();
+                      in.BuildingLength = in.BuildingWidth = 0;
+                      return in;
+                    }(),
+                    Joined({{"Периметр ограждающих конструкций: 0 м", "Площадь стен: 0 м2", "",
+                             "Общая площадь стен: 0 м2", ""}},
+                           K::InvalidOperation),
                     true},
-        CheckerCase{"RoundingTheBlockCountFaults", StartValues(), CutAt(9, K::InvalidOperation),
-                    true},
+        CheckerCase{"RoundingTheBlockCountFaults", CountAtTheRoundingLimit(kAreaForCountAtTheLimit),
+                    Joined({{"Периметр ограждающих конструкций: 0 м", "Площадь стен: 0 м2", "",
+                             "Общая площадь стен: 233658758266988 м2", "",
+                             "Размер блока: 0.006х0.001х0.001 м", "Толщина стен: 1.5 бл.",
+                             "Толщина раствора в кладке: 0.01 м", ""}},
+                           K::InvalidOperation),
+                    true, kWallOneAndAHalf},
+        CheckerCase{"BlockCountTooLargeToRound",
+                    CountAtTheRoundingLimit(std::nextafter(kAreaForCountAtTheLimit, 1e300)),
+                    Joined({{"Периметр ограждающих конструкций: 0 м", "Площадь стен: 0 м2", "",
+                             "Общая площадь стен: 233658758266988 м2", ""}},
+                           K::InvalidOperation),
+                    true, kWallOneAndAHalf},
         CheckerCase{"RoundingOverflows", StartValues(), CutAt(9, K::Overflow), false},
         CheckerCase{"UntouchedBoxThoughNothingFaultsBeforeClearing", StartValues(),
                     CalculationReport{false, {}, FloatFault(K::Overflow)}, false},
@@ -195,6 +273,98 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt),
             false}),
     [](const auto& info) { return info.param.name; });
+
+// Each number of the start report, the block sizes and the list items included, with its
+// last digit changed: the block count becomes 477, the load 0.134, the price 1.
+TEST(ReportCheckerNumbersTest, RejectsEveryNumberOfTheStartReportChanged) {
+  for (std::size_t i = 0; i < fixtures::kStartReport.size(); ++i) {
+    std::string line(fixtures::kStartReport[i]);
+    // The number ends before the unit's blank; a unit may hold a digit of its own ("м2").
+    const std::size_t unit = line.rfind(' ');
+    if (unit == std::string::npos) continue;
+    const std::size_t digit = line.find_last_of("0123456789", unit);
+    ASSERT_NE(digit, std::string::npos) << line;
+    line[digit] = line[digit] == '9' ? '8' : static_cast<char>(line[digit] + 1);
+    EXPECT_NE(CheckReport(StartValues(), kWallItem, kMortarItem, WithLine(i, line)), "")
+        << "accepted «" << line << "»";
+  }
+}
+
+// The reports the engine writes for inputs drawn from values that matter to the rules (zeros,
+// signs, halves, the limits of the double range and of rounding, infinities, not-a-number)
+// and from magnitudes at random: the checker must accept every one, each number and each stop
+// worked out on its own. The fuzzer and the window's walk do the same at length.
+TEST(CheckerAndEngineTest, AgreeOnDrawnEstimates) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const std::vector<double> special = {
+      // The window's values, signs and halves.
+      0, -0.0, 1, 2, 3, 7, 8, 10, -1, -10, 0.5, 0.125, 1.15, 1.9, 2.185, 6.7, 100, 300, 600, 250,
+      120, 65,
+      // Near the limits of rounding, of a product of two and of the double range.
+      1e-320, 9.2e16, 1e17, 9.3e18, 1e154, 1e155, 1e300, -1e300, 1.7976931348623157e308, kInfinity,
+      -kInfinity, kNaN};
+  const std::vector<std::int32_t> counts = {0, 1, 2, 3, -1, 10, 9999, 2147483647, -2147483647 - 1};
+  constexpr double kWallBlocks[] = {0.5, 1, 1.5, 2, 2.5};
+  constexpr double kJointsMm[] = {2, 5, 7, 10, 15, 20};
+  std::mt19937_64 random(17);
+  const auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+  const auto decimal = [&]() -> double {
+    if (random() % 2) return pick(special);
+    // A magnitude from far below 1 to beyond the largest value a line can round.
+    const double v = std::ldexp(1.0 + static_cast<double>(random() % 4096) / 4096,
+                                static_cast<int>(random() % 100) - 40);
+    return random() % 8 == 0 ? -v : v;
+  };
+  int complete = 0;
+  int faulted = 0;
+  for (int run = 0; run < 20000; ++run) {
+    EstimateInput in;
+    in.BuildingLength = decimal();
+    in.BuildingWidth = decimal();
+    in.CornerHeight = decimal();
+    in.TotalWallArea = decimal();
+    in.UseTotalWallArea = random() % 4 == 0;
+    in.GableCount = random() % 2 ? 0 : pick(counts);
+    in.GableWidth = decimal();
+    in.GableHeight = decimal();
+    in.TotalGableArea = decimal();
+    in.UseTotalGableArea = random() % 2;
+    in.WindowCount = random() % 2 ? 0 : pick(counts);
+    in.WindowHeight = decimal();
+    in.WindowWidth = decimal();
+    in.TotalWindowArea = decimal();
+    in.UseTotalWindowArea = random() % 2;
+    in.DoorCount = random() % 2 ? 0 : pick(counts);
+    in.DoorHeight = decimal();
+    in.DoorWidth = decimal();
+    in.TotalDoorArea = decimal();
+    in.UseTotalDoorArea = random() % 2;
+    const int wallItem = static_cast<int>(random() % 5);
+    const int mortarItem = static_cast<int>(random() % 6);
+    in.WallThicknessBlocks = kWallBlocks[wallItem];
+    in.MortarThicknessMm = kJointsMm[mortarItem];
+    in.BlockLengthMm = decimal();
+    in.BlockWidthMm = decimal();
+    in.BlockHeightMm = decimal();
+    in.BlockWeightKg = decimal();
+    in.BlockPrice = decimal();
+    in.MeshIntervalIndex = static_cast<std::int32_t>(random() % 6);
+
+    const CalculationReport report = RunCalculation(in);
+    const std::string verdict = CheckReport(in, wallItem, mortarItem, report);
+    if (!verdict.empty()) {
+      std::string shown;
+      for (const std::string& line : report.lines) shown += "\n  «" + line + "»";
+      FAIL() << "run " << run << ": " << verdict << "; the engine's report (fault "
+             << (report.fault ? report.fault->what() : "none") << "):" << shown;
+    }
+    (report.fault ? faulted : complete) += 1;
+  }
+  // Both kinds of report were judged.
+  EXPECT_GT(complete, 0);
+  EXPECT_GT(faulted, 0);
+}
 
 // The checker's rounding against values worked out by hand: the examples the engine's
 // rounding is held to, both limits, and what faults.

@@ -1,8 +1,10 @@
 #include "tests/support/report_checker.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -29,28 +31,25 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-enum class RowKind { Blank, Fixed, Rounded, BlockSize };
+enum class RowKind { Blank, Fixed, Rounded };
 
 struct Row {
   RowKind kind;
   std::string_view label;
   std::string_view unit;
-  int digit = 0;      // Rounded: the power of ten the value was rounded at
   std::string fixed;  // Fixed: the exact number text
-  bool zeroWithTotalWallArea = false;
-  // Rounded rows of the wall envelope: the quantity, worked out here independently.
-  std::optional<double> value;
+  int digit = 0;      // Rounded: the power of ten the value is rounded at
+  double value = 0;   // Rounded: the quantity, worked out here independently
 };
 
-Row Rounded(std::string_view label, int digit, std::string_view unit,
-            std::optional<double> value = std::nullopt, bool zeroWithTotal = false) {
-  return {RowKind::Rounded, label, unit, digit, {}, zeroWithTotal, value};
+Row Rounded(std::string_view label, int digit, std::string_view unit, double value) {
+  return {RowKind::Rounded, label, unit, {}, digit, value};
 }
 Row Fixed(std::string_view label, std::string text, std::string_view unit) {
-  return {RowKind::Fixed, label, unit, 0, std::move(text), false, std::nullopt};
+  return {RowKind::Fixed, label, unit, std::move(text), 0, 0};
 }
 Row Blank() {
-  return {RowKind::Blank, {}, {}, 0, {}, false, std::nullopt};
+  return {RowKind::Blank, {}, {}, {}, 0, 0};
 }
 
 // Plain long double arithmetic that notes the first fault by the rules: a NaN made from
@@ -59,19 +58,47 @@ Row Blank() {
 class FaultWatch {
  public:
   long double Op(long double r, long double a, long double b) {
-    if (!fault && std::isnan(r) && !std::isnan(a) && !std::isnan(b)) {
-      fault = FloatFaultKind::InvalidOperation;
-    } else if (!fault && std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
-      fault = FloatFaultKind::Overflow;
+    if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) {
+      Note(FloatFaultKind::InvalidOperation);
+    } else if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
+      Note(FloatFaultKind::Overflow);
     }
     return r;
   }
+  long double Add(long double a, long double b) { return Op(a + b, a, b); }
+  long double Sub(long double a, long double b) { return Op(a - b, a, b); }
+  long double Mul(long double a, long double b) { return Op(a * b, a, b); }
+  // A finite non-zero number over zero is the one case of its own; 0 / 0 and inf / inf make a
+  // NaN and are invalid like any other.
+  long double Div(long double a, long double b) {
+    if (b == 0 && std::isfinite(a) && a != 0) Note(FloatFaultKind::DivisionByZero);
+    return Op(a / b, a, b);
+  }
   double Store(long double v) {
     const auto d = static_cast<double>(v);
-    if (!fault && std::isinf(d) && std::isfinite(v)) fault = FloatFaultKind::Overflow;
+    if (std::isinf(d) && std::isfinite(v)) Note(FloatFaultKind::Overflow);
     return d;
   }
+  // The rounding rule at digit 0, where the factor is exactly 1: the sign test, the half added
+  // away from zero, and the truncation to a signed 64-bit integer.
+  long double RoundUnits(long double v) {
+    if (std::isnan(v)) {
+      Note(FloatFaultKind::InvalidOperation);
+      return v;
+    }
+    const long double q = v >= 0 ? Add(v, 0.5L) : Sub(v, 0.5L);
+    if (!(std::fabs(q) < 0x1p63L)) {
+      Note(FloatFaultKind::InvalidOperation);
+      return std::numeric_limits<long double>::quiet_NaN();
+    }
+    return static_cast<long double>(static_cast<std::int64_t>(q));
+  }
   std::optional<FloatFaultKind> fault;
+
+ private:
+  void Note(FloatFaultKind kind) {
+    if (!fault) fault = kind;
+  }
 };
 
 // The wall envelope computed from its formulas, stage by stage, up to the first fault.
@@ -119,6 +146,66 @@ Envelope ComputeEnvelope(const EstimateInput& in) {
   return e;
 }
 
+// The masonry quantities, each stored as a double, and the first fault among them.
+struct Masonry {
+  double blockLength = 0, blockWidth = 0, blockHeight = 0;
+  double blocks = 0, blocksWeight = 0, blocksVolume = 0, blocksPerCubicMetre = 0;
+  double cubicMetreWeight = 0, blocksPrice = 0, mortarVolume = 0, mortarWeight = 0;
+  double totalWeight = 0, wallThicknessMm = 0, rows = 0, meshLength = 0, optimalHeight = 0;
+  double foundationLoad = 0;
+  std::optional<FloatFaultKind> fault;
+};
+
+// The masonry from its formulas, each evaluated left to right in extended precision. Where two
+// operands of one operation could fault in either order, both can only be invalid: no product
+// of a few doubles leaves the extended range, so overflow comes from storing alone.
+Masonry ComputeMasonry(const EstimateInput& in, const Envelope& e) {
+  constexpr long double kMilli = 0.001;  // the double nearest to 0.001, not the extended one
+  constexpr long double kMortarDensity = 1900;
+  Masonry m;
+  FaultWatch w;
+  m.blockLength = w.Store(w.Mul(in.BlockLengthMm, kMilli));
+  m.blockWidth = w.Store(w.Mul(in.BlockWidthMm, kMilli));
+  m.blockHeight = w.Store(w.Mul(in.BlockHeightMm, kMilli));
+  const long double l = m.blockLength;
+  const long double b = m.blockWidth;
+  const long double h = m.blockHeight;
+  const long double joint = w.Store(w.Mul(in.MortarThicknessMm, kMilli));
+  const long double layers = w.Store(w.Mul(in.WallThicknessBlocks, 2));
+
+  // The block's face with its bed and head joints; the mortar of those joints and the block's
+  // share of the joints between layers.
+  const long double face = w.Store(w.Add(w.Mul(l, h), w.Add(w.Mul(l, joint), w.Mul(h, joint))));
+  const long double mortarPerBlock =
+      w.Store(w.Add(w.Add(w.Mul(w.Mul(l, joint), b), w.Mul(w.Mul(h, joint), b)),
+                    w.Mul(w.Div(w.Sub(layers, 1), layers), w.Mul(w.Mul(l, joint), h))));
+  m.blocks = w.Store(w.RoundUnits(w.Mul(w.Div(e.net, face), layers)));
+  m.blocksWeight = w.Store(w.Mul(in.BlockWeightKg, m.blocks));
+  m.blocksPrice = w.Store(w.Mul(in.BlockPrice, m.blocks));
+  m.mortarVolume = w.Store(w.Mul(mortarPerBlock, m.blocks));
+  m.mortarWeight = w.Store(w.Mul(kMortarDensity, m.mortarVolume));
+  m.totalWeight = w.Store(w.Add(m.blocksWeight, m.mortarWeight));
+  m.wallThicknessMm =
+      w.Store(w.Add(w.Mul(w.Mul(w.Sub(layers, 1), joint), 1000), w.Mul(w.Mul(layers, b), 1000)));
+  const long double blockVolume = w.Store(w.Mul(w.Mul(l, b), h));
+  m.blocksVolume = w.Store(w.Mul(blockVolume, m.blocks));
+  m.blocksPerCubicMetre = w.Store(w.RoundUnits(w.Div(1, blockVolume)));
+  m.cubicMetreWeight = w.Store(w.Mul(m.blocksPerCubicMetre, in.BlockWeightKg));
+  // With a total wall area there is no corner height, and the footprint and the mesh are 0
+  // without dividing.
+  const long double cornerHeight = in.UseTotalWallArea ? 0 : in.CornerHeight;
+  m.rows = w.Store(w.Div(cornerHeight, w.Add(h, joint)));
+  m.optimalHeight = w.Store(w.Mul(w.Add(w.Mul(h, 1000), w.Mul(joint, 1000)), m.rows));
+  const long double meshInterval = w.Store(w.Add(static_cast<double>(in.MeshIntervalIndex), 1));
+  if (!in.UseTotalWallArea) {
+    m.foundationLoad =
+        w.Store(w.Div(m.totalWeight, w.Mul(w.Mul(m.wallThicknessMm, e.perimeter), 10)));
+    m.meshLength = w.Store(w.Div(w.Mul(e.perimeter, m.rows), meshInterval));
+  }
+  m.fault = w.fault;
+  return m;
+}
+
 // Exact binary arithmetic for the rounding rule: a non-negative number significand * 2^exponent.
 __extension__ typedef unsigned __int128 Wide;
 
@@ -163,19 +250,26 @@ Binary Quotient(Binary a, Binary b) {
   return Rounded({(high << 64) + low, a.exponent - b.exponent - 128}, below);
 }
 
+// The rows the calculation writes for an input, in order, up to its own fault if it has one.
 struct Skeleton {
   std::vector<Row> rows;
-  // Where the envelope's fault stops the report (after the lines of the stages before it).
-  std::optional<std::size_t> envelopeStop;
-  std::size_t masonryStop = 0;  // after the net wall area: a fault in the masonry
+  std::optional<FloatFaultKind> fault;  // the calculation's fault, which ends the rows
 };
 
-void AddGroup(Skeleton& s, const Envelope& e, int g, std::int32_t count, bool useTotal,
+// A block size as the unrounded line writes it: an infinite width can reach that line before
+// rounding a later row faults, and is written as the word.
+std::string SizeText(double v) {
+  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+  return FormatOracle(v);
+}
+
+// One count group's rows; false when the calculation faults before the group is complete.
+bool AddGroup(Skeleton& s, const Envelope& e, int g, std::int32_t count, bool useTotal,
               std::string_view countLabel, std::string_view pieceLabel,
               std::string_view totalLabel) {
   if (e.stages < 2 + g) {
-    if (!s.envelopeStop) s.envelopeStop = s.rows.size();
-    return;
+    s.fault = e.fault;
+    return false;
   }
   if (count > 0) {
     if (!useTotal) {
@@ -185,56 +279,69 @@ void AddGroup(Skeleton& s, const Envelope& e, int g, std::int32_t count, bool us
     s.rows.push_back(Rounded(totalLabel, -2, " м2", e.totalArea[g]));
     s.rows.push_back(Blank());
   }
+  return true;
 }
 
 Skeleton CompleteReport(const EstimateInput& in, const Envelope& e, int wallItem, int mortarItem) {
   Skeleton s;
   s.rows.reserve(39);
-  s.rows.push_back(Rounded("Периметр ограждающих конструкций: ", -2, " м", e.perimeter, true));
-  s.rows.push_back(Rounded("Площадь стен: ", -2, " м2", e.wallArea, true));
+  s.rows.push_back(Rounded("Периметр ограждающих конструкций: ", -2, " м", e.perimeter));
+  s.rows.push_back(Rounded("Площадь стен: ", -2, " м2", e.wallArea));
   s.rows.push_back(Blank());
-  AddGroup(s, e, 0, in.GableCount, in.UseTotalGableArea,
-           "Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: ");
-  AddGroup(s, e, 1, in.WindowCount, in.UseTotalWindowArea,
-           "Окна: ", "Площадь окна: ", "Общая площадь окон: ");
-  AddGroup(s, e, 2, in.DoorCount, in.UseTotalDoorArea,
-           "Двери: ", "Площадь двери: ", "Общая площадь дверей: ");
-  if (s.envelopeStop) return s;
+  if (!AddGroup(s, e, 0, in.GableCount, in.UseTotalGableArea,
+                "Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: ") ||
+      !AddGroup(s, e, 1, in.WindowCount, in.UseTotalWindowArea,
+                "Окна: ", "Площадь окна: ", "Общая площадь окон: ") ||
+      !AddGroup(s, e, 2, in.DoorCount, in.UseTotalDoorArea,
+                "Двери: ", "Площадь двери: ", "Общая площадь дверей: ")) {
+    return s;
+  }
   if (e.stages < 5) {
-    s.envelopeStop = s.rows.size();
+    s.fault = e.fault;
     return s;
   }
   s.rows.push_back(Rounded("Общая площадь стен: ", -2, " м2", e.net));
   s.rows.push_back(Blank());
-  s.masonryStop = s.rows.size();
-  s.rows.push_back({RowKind::BlockSize, "Размер блока: ", " м", 0, {}, false, std::nullopt});
+
+  // The masonry's lines follow only once all of it is computed.
+  const Masonry m = ComputeMasonry(in, e);
+  if (m.fault) {
+    s.fault = m.fault;
+    return s;
+  }
+  s.rows.push_back(Fixed("Размер блока: ",
+                         SizeText(m.blockLength) + std::string(kCyrillicX) +
+                             SizeText(m.blockWidth) + std::string(kCyrillicX) +
+                             SizeText(m.blockHeight),
+                         " м"));
   s.rows.push_back(Fixed("Толщина стен: ", std::string(kWallThicknessTexts[wallItem]), " бл."));
   s.rows.push_back(
       Fixed("Толщина раствора в кладке: ", std::string(kMortarTexts[mortarItem]), " м"));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Общее количество блоков: ", 0, " шт"));
-  s.rows.push_back(Rounded("Общий вес блоков: ", -3, " кг"));
-  s.rows.push_back(Rounded("Общий объем блоков: ", -3, " м3"));
-  s.rows.push_back(Rounded("Количество блоков в 1 м3: ", 0, " шт"));
-  s.rows.push_back(Rounded("Вес 1 м3 блоков: ", -3, " кг"));
-  s.rows.push_back(Rounded("Общая цена блоков: ", -2, " р"));
+  s.rows.push_back(Rounded("Общее количество блоков: ", 0, " шт", m.blocks));
+  s.rows.push_back(Rounded("Общий вес блоков: ", -3, " кг", m.blocksWeight));
+  s.rows.push_back(Rounded("Общий объем блоков: ", -3, " м3", m.blocksVolume));
+  s.rows.push_back(Rounded("Количество блоков в 1 м3: ", 0, " шт", m.blocksPerCubicMetre));
+  s.rows.push_back(Rounded("Вес 1 м3 блоков: ", -3, " кг", m.cubicMetreWeight));
+  s.rows.push_back(Rounded("Общая цена блоков: ", -2, " р", m.blocksPrice));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Общее количество раствора: ", -3, " м3"));
-  s.rows.push_back(Rounded("Общий вес раствора: ", -3, " кг"));
+  s.rows.push_back(Rounded("Общее количество раствора: ", -3, " м3", m.mortarVolume));
+  s.rows.push_back(Rounded("Общий вес раствора: ", -3, " кг", m.mortarWeight));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Общий вес: ", -3, " кг"));
+  s.rows.push_back(Rounded("Общий вес: ", -3, " кг", m.totalWeight));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Толщина стены: ", -2, " мм"));
-  s.rows.push_back(Rounded("Количество рядов с учетом швов: ", 0, " шт", std::nullopt, true));
-  s.rows.push_back(Rounded("Количество кладочной сетки: ", -2, " м", std::nullopt, true));
-  s.rows.push_back(Rounded("Оптимальная высота стен: ", 0, " мм", std::nullopt, true));
-  s.rows.push_back(Rounded("Нагрузка на фундамент от стен: ", -3, " кг/см2", std::nullopt, true));
+  s.rows.push_back(Rounded("Толщина стены: ", -2, " мм", m.wallThicknessMm));
+  s.rows.push_back(Rounded("Количество рядов с учетом швов: ", 0, " шт", m.rows));
+  s.rows.push_back(Rounded("Количество кладочной сетки: ", -2, " м", m.meshLength));
+  s.rows.push_back(Rounded("Оптимальная высота стен: ", 0, " мм", m.optimalHeight));
+  s.rows.push_back(Rounded("Нагрузка на фундамент от стен: ", -3, " кг/см2", m.foundationLoad));
   s.rows.push_back(Blank());
   return s;
 }
 
-// What is wrong with a line as the row it stands for, or empty.
-std::string CheckLine(const Row& row, std::string_view line, bool useTotalWallArea) {
+// What is wrong with a line as the row it stands for, or empty. A rounded row's value must
+// round without a fault.
+std::string CheckLine(const Row& row, std::string_view line) {
   if (row.kind == RowKind::Blank) return line.empty() ? "" : "expected an empty line";
   if (!line.starts_with(row.label)) return "expected the label «" + std::string(row.label) + "»";
   if (!line.ends_with(row.unit) || line.size() < row.label.size() + row.unit.size()) {
@@ -242,46 +349,31 @@ std::string CheckLine(const Row& row, std::string_view line, bool useTotalWallAr
   }
   const std::string_view number =
       line.substr(row.label.size(), line.size() - row.label.size() - row.unit.size());
-  switch (row.kind) {
-    case RowKind::Fixed:
-      return number == row.fixed ? "" : "expected «" + row.fixed + "»";
-    case RowKind::BlockSize: {
-      std::string_view rest = number;
-      for (int i = 0; i < 3; ++i) {
-        const std::size_t x = i < 2 ? rest.find(kCyrillicX) : rest.size();
-        if (x == std::string_view::npos) return "expected three sizes joined by «х»";
-        // An infinite width can reach this unrounded line before rounding a later row
-        // faults; FormatNumber then writes the word "INF".
-        const std::string_view size = rest.substr(0, x);
-        if (!GeneralNumberShape(size) && size != "INF" && size != "-INF") {
-          return "a block size is not a number";
-        }
-        rest = i < 2 ? rest.substr(x + kCyrillicX.size()) : std::string_view();
-      }
-      return "";
-    }
-    case RowKind::Rounded: {
-      const auto shape = GeneralNumberShape(number);
-      if (!shape) return "not a number in the general format";
-      if (!shape->scientific && shape->decimals > -row.digit) {
-        return "more decimals than the rounding leaves";
-      }
-      if (useTotalWallArea && row.zeroWithTotalWallArea && number != "0") {
-        return "must be 0 with a total wall area";
-      }
-      if (row.value) {
-        // Rounding faults before the line is written; the stop is checked by the caller.
-        const auto rounded = RoundedCopy(*row.value, row.digit);
-        if (rounded && number != FormatOracle(*rounded)) {
-          return "expected «" + FormatOracle(*rounded) + "»";
-        }
-      }
-      return "";
-    }
-    case RowKind::Blank:
-      break;
+  if (row.kind == RowKind::Fixed) {
+    return number == row.fixed ? "" : "expected «" + row.fixed + "»";
   }
-  return "";
+  // The shape is judged on its own as well, so that a fault of the oracle does not pass.
+  const auto shape = GeneralNumberShape(number);
+  if (!shape) return "not a number in the general format";
+  if (!shape->scientific && shape->decimals > -row.digit) {
+    return "more decimals than the rounding leaves";
+  }
+  const std::string expected = FormatOracle(*RoundedCopy(row.value, row.digit));
+  return number == expected ? "" : "expected «" + expected + "»";
+}
+
+std::string FaultName(std::optional<FloatFaultKind> kind) {
+  return kind ? "«" + std::string(FloatFaultMessage(*kind)) + "»" : "no fault";
+}
+
+// The x87 precision is a setting of the thread: at the 53 bits a Windows thread may start
+// with, the checker would judge the engine by other numbers than the rules give.
+bool ExtendedToNearest() {
+  volatile long double one = 1;
+  volatile long double ulp = 0x1p-63L;
+  volatile long double half = 0x1p-64L;
+  volatile long double threeQuarters = 0x1.8p-64L;
+  return one + ulp != one && one + half == one && one + threeQuarters != one;
 }
 
 }  // namespace
@@ -339,6 +431,7 @@ std::optional<NumberShape> GeneralNumberShape(std::string_view text) {
 
 std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
                         const CalculationReport& report) {
+  if (!ExtendedToNearest()) return "the x87 does not compute at 64 bits, to nearest, here";
   const Envelope e = ComputeEnvelope(in);
   if (e.stages == 0) {
     if (report.cleared) return "cleared although the perimeter or the wall area faults";
@@ -348,51 +441,31 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
   }
   if (!report.cleared) return "not cleared although nothing faults before clearing";
 
+  // The report ends at the first row whose rounded copy faults, as an invalid operation, or
+  // else after the rows the calculation got to, with its own fault or none.
   const Skeleton s = CompleteReport(in, e, wallItem, mortarItem);
+  std::size_t end = s.rows.size();
+  std::optional<FloatFaultKind> endFault = s.fault;
+  for (std::size_t i = 0; i < s.rows.size(); ++i) {
+    const Row& row = s.rows[i];
+    if (row.kind == RowKind::Rounded && !RoundedCopy(row.value, row.digit)) {
+      end = i;
+      endFault = FloatFaultKind::InvalidOperation;
+      break;
+    }
+  }
+
   const auto& lines = report.lines;
-  if (lines.size() > s.rows.size()) return "more lines than the report can have";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string wrong = CheckLine(s.rows[i], lines[i], in.UseTotalWallArea);
+  for (std::size_t i = 0; i < std::min(lines.size(), end); ++i) {
+    const std::string wrong = CheckLine(s.rows[i], lines[i]);
     if (!wrong.empty()) return "line " + std::to_string(i + 1) + ": " + wrong;
   }
-  const std::size_t k = lines.size();
   const std::optional<FloatFaultKind> kind =
       report.fault ? std::optional(report.fault->kind()) : std::nullopt;
-  const auto stop = [&](std::string_view why) {
-    return "cut after line " + std::to_string(k) + (kind ? " with a fault" : " without one") +
-           ": " + std::string(why);
-  };
-
-  // The envelope's lines are known exactly: the first row whose rounding faults, or else
-  // the end of the stages before the envelope's own fault, is where the report must stop.
-  const std::size_t envelopeEnd = s.envelopeStop ? *s.envelopeStop : s.masonryStop;
-  for (std::size_t i = 0; i < envelopeEnd; ++i) {
-    const Row& row = s.rows[i];
-    if (row.value && !RoundedCopy(*row.value, row.digit)) {
-      if (k != i || kind != FloatFaultKind::InvalidOperation) {
-        return stop("rounding line " + std::to_string(i + 1) + " faults");
-      }
-      return "";
-    }
+  if (lines.size() != end || kind != endFault) {
+    return std::to_string(lines.size()) + " lines and " + FaultName(kind) + ", expected " +
+           std::to_string(end) + " lines and " + FaultName(endFault);
   }
-  if (s.envelopeStop) {
-    return k == *s.envelopeStop && kind == e.fault ? "" : stop("the envelope faults");
-  }
-
-  if (k < s.masonryStop) return stop("the envelope is sound");
-  if (k == s.rows.size()) {
-    if (k < 27 || k > 39) return "a complete report of " + std::to_string(k) + " lines";
-    if (lines[s.masonryStop].find("INF") != std::string::npos) {
-      return "an infinite block size in a complete report";
-    }
-    return kind ? "a fault with a complete report" : "";
-  }
-  // In the masonry a fault stops the report before its first line; a fault in rounding
-  // comes just before its row and is always an invalid operation.
-  if (!kind) return stop("no fault");
-  const bool rounding =
-      s.rows[k].kind == RowKind::Rounded && kind == FloatFaultKind::InvalidOperation;
-  if (k != s.masonryStop && !rounding) return stop("where no fault can stop it");
   return "";
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 // An independent judge of one calculation's report, for the fuzzer and the window's random walk.
-// It works the wall envelope out again from its formulas, so the envelope's lines and where a
-// fault stops them are known exactly; of the masonry it knows the order of the rows, their
-// labels and units, where a fault may cut the report short and what a number in the general
-// format looks like. It shares nothing with the code that computes and writes the report except
-// the C-library number oracle, and rounds in a way of its own.
+// It works every quantity out again from its formulas, the wall envelope and the masonry, in
+// extended precision with the faults by the rules, so every number of a report and where a
+// fault stops it are known exactly. It shares nothing with the code that computes and writes
+// the report except the C-library number oracle, and rounds the report's copies in a way of
+// its own.
 
 #include <optional>
 #include <string>
@@ -29,8 +29,9 @@ struct NumberShape {
 // a "." (0.0001 <= |x| < 10^15 fixed, scientific outside), or nothing for any other text.
 std::optional<NumberShape> GeneralNumberShape(std::string_view text);
 
-// Empty when the report is one the rules allow for this input; otherwise what is wrong.
-// wallItem and mortarItem are the indices the two lists were read from.
+// Empty when the report is the one the rules give for this input; otherwise what is wrong.
+// wallItem and mortarItem are the indices the two lists were read from. It must run with the
+// x87 at extended precision, rounding to nearest, and says so where it is not.
 std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
                         const CalculationReport& report);
 
