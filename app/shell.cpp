@@ -108,6 +108,9 @@ int RunCalculator(int& argc, char** argv, const FormFactory& createForm) {
     const std::unique_ptr<TFormCalc> form = createForm();
     form->show();
     SetIconAfterFirstPaint(*form);
+    // "blockcalc FILE", as the desktop and Windows' file association start it.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) form->OpenEstimate(arguments.at(1));
     CalculatorApplication::exec();
   } catch (...) {
     ShowException(std::current_exception());

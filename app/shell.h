@@ -35,7 +35,8 @@ using FormFactory = std::function<std::unique_ptr<TFormCalc>()>;
 
 // Start-up, the event loop until the window is closed, and the way out: the error box for
 // whatever escapes on the way (the window does not open when building it failed), and 0 as
-// the exit code in every case.
+// the exit code in every case. A file named after the program's own options is opened as an
+// estimate once the window shows.
 int RunCalculator(int& argc, char** argv, const FormFactory& createForm);
 
 }  // namespace blockcalc

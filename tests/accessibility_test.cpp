@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
 #include <QTest>
@@ -133,6 +134,7 @@ class AccessibilityTest : public QObject {
         continue;
       }
       if (qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;  // a count field's edit
+      if (qobject_cast<QMenuBar*>(w->parentWidget())) continue;  // the bar's own overflow button
       names.append(ReaderName(Accessible(w)));
     }
     QCOMPARE(names.size(), 31 + 2);  // the inputs and the two buttons

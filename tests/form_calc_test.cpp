@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,7 +161,11 @@ class FormCalcTest : public QObject {
     QCOMPARE(form_->windowTitle(),
              QStringLiteral("Калькулятор полистиролбетонных блоков. Версия ") +
                  QStringLiteral(BLOCKCALC_PROJECT_VERSION));
-    QCOMPARE(form_->size(), QSize(828, 567));
+    // The client area keeps its size below the menu bar, which the window grows by.
+    const int bar = C<QMenuBar>("MainMenu")->height();
+    QVERIFY(bar > 0);
+    QCOMPARE(form_->size(), QSize(828, 567 + bar));
+    QCOMPARE(C<QScrollArea>("ScrollBox1")->geometry(), QRect(0, bar, 389, 567));
     QCOMPARE(C<QScrollArea>("ScrollBox1")->width(), 389);
     const int heights[] = {125, 265, 42, 42, 42, 37};
     const QWidget* blocks[] = {

@@ -36,24 +36,6 @@ QString Shown(const QAction* action) {
   return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
 }
 
-// Runs `step` on the next modal dialog or popup of kind `Shown` that opens, as a user acting
-// on it would.
-template <typename Shown>
-void WhenShown(std::function<void(Shown*)> step) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
-    for (QWidget* w : {QApplication::activePopupWidget(), QApplication::activeModalWidget()}) {
-      auto* shown = qobject_cast<Shown*>(w);
-      if (!shown || !shown->isVisible()) continue;
-      timer->stop();
-      timer->deleteLater();
-      step(shown);
-      return;
-    }
-  });
-  timer->start(20);
-}
-
 }  // namespace
 
 class QtTextsTest : public QObject {
@@ -67,7 +49,7 @@ class QtTextsTest : public QObject {
   QStringList ContextMenu(QWidget* control) {
     QStringList items;
     bool seen = false;
-    WhenShown<QMenu>([&](QMenu* menu) {
+    testing::WhenShown<QMenu>([&](QMenu* menu) {
       for (const QAction* action : menu->actions()) {
         items.append(action->isSeparator() ? QStringLiteral("—") : Shown(action));
       }
@@ -152,17 +134,17 @@ class QtTextsTest : public QObject {
     QString question;
     QStringList answers;
     // "отчёт", Enter; the question about the older file, "Нет"; "новый", Enter.
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
       acceptText = buttons->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&'));
-      WhenShown<QMessageBox>([&](QMessageBox* message) {
+      testing::WhenShown<QMessageBox>([&](QMessageBox* message) {
         question = message->text();
         for (QAbstractButton* b : message->buttons()) answers.append(b->text().remove('&'));
         // "Нет": back to the dialog.
         QTest::mouseClick(message->button(QMessageBox::No), Qt::LeftButton);
         // Once the dialog is the active window again, with its name field in focus.
-        WhenShown<QFileDialog>([name](QFileDialog* again) {
+        testing::WhenShown<QFileDialog>([name](QFileDialog* again) {
           again->activateWindow();
           QVERIFY(QTest::qWaitForWindowActive(again));
           testing::Type(name, QStringLiteral("новый"));

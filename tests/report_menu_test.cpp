@@ -160,7 +160,8 @@ class ReportMenuTest : public QObject {
     QFETCH(bool, select);
     QFETCH(bool, canCopy);
     QFETCH(bool, canSelectAll);
-    QVERIFY2(!form_->findChild<QMenu*>(), "the menu was made before it was asked for");
+    QVERIFY2(!form_->findChild<QMenu*>(QStringLiteral("PopupMenu_Report")),
+             "the menu was made before it was asked for");
     if (calculate) Calculate();
     if (select) {
       QTextCursor cursor = Report()->textCursor();
@@ -185,7 +186,7 @@ class ReportMenuTest : public QObject {
     // The keys the report box answers to are shown beside their items.
     QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     QCOMPARE(menu->actions()[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));
-    QCOMPARE(form_->findChildren<QMenu*>().size(), 1);
+    QCOMPARE(form_->findChildren<QMenu*>(QStringLiteral("PopupMenu_Report")).size(), 1);
   }
 
   // The menu key, or Shift+F10: the window system asks for the menu at the text cursor.

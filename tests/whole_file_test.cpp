@@ -175,6 +175,14 @@ TEST_P(WholeFileFailure, LeavesEverythingAsItWas) {
     case Obstacle::ReadOnlyFile:
 #ifdef _WIN32
       SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+      // Wine run by root writes read-only files all the same; Windows does not.
+      if (const HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+          probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this system lets a read-only file be written";
+      }
 #endif
       break;
   }

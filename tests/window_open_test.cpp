@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -49,9 +51,14 @@ int OpenWindowAndReport(int argc, char** argv) {
   QCoreApplication::processEvents();
   const auto* column = Find<QScrollArea>(form, QStringLiteral("ScrollBox1"));
   const QRect frame = form.frameGeometry();
+  const QRect available = form.screen()->availableGeometry();
+  const int bar = Find<QMenuBar>(form, QStringLiteral("MainMenu"))->height();
   const QJsonObject seen{
       {"frame", QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()}},
-      {"client", QJsonArray{form.width(), form.height()}},
+      {"available",
+       QJsonArray{available.x(), available.y(), available.width(), available.height()}},
+      // The client area below the menu bar.
+      {"client", QJsonArray{form.width(), form.height() - bar}},
       {"screen", form.screen()->name()},
       {"columnWidth", column->width()},
       {"columnScrolls", column->verticalScrollBar()->isVisible()},
@@ -60,6 +67,8 @@ int OpenWindowAndReport(int argc, char** argv) {
   std::fputs(QJsonDocument(seen).toJson(QJsonDocument::Compact).constData(), stdout);
   return 0;
 }
+
+enum class Placed { Designed, Centred, Kept };
 
 struct Screen {
   const char* name;
@@ -83,6 +92,7 @@ QByteArray ScreenConfiguration(const QList<Screen>& screens) {
 }  // namespace blockcalc
 
 Q_DECLARE_METATYPE(QList<blockcalc::Screen>)
+Q_DECLARE_METATYPE(blockcalc::Placed)
 
 namespace blockcalc {
 
@@ -139,62 +149,64 @@ class WindowOpenTest : public QObject {
     QCOMPARE(placed.size, size);
   }
 
-  // The offscreen platform frames a window with 2 pixels on every side: 832 x 571 in all.
+  // Where the window opens, by the rules rather than by pixels: the menu bar's height is the
+  // platform's. A client height of -1 means shortened to fit the screen.
   void opensOnTheScreen_data() {
     QTest::addColumn<QList<Screen>>("screens");
     QTest::addColumn<QString>("scale");
     QTest::addColumn<QPoint>("movedTo");  // where it is moved before it first shows, if at all
-    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<Placed>("placed");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("columnScrolls");
+    const QSize designed(828, 567);
     // clang-format off
     QTest::newRow("1600x1000: the designed place")
         << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint()
-        << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
+        << Placed::Designed << designed << "wide" << false;
     QTest::newRow("1366x768: centred, whole")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QString() << QPoint()
-        << QRect(267, 98, 832, 571) << QSize(828, 567) << "laptop" << false;
+        << Placed::Centred << designed << "laptop" << false;
     QTest::newRow("1024x600: centred, whole")
         << QList<Screen>{{"netbook", {0, 0, 1024, 600}}} << QString() << QPoint()
-        << QRect(96, 14, 832, 571) << QSize(828, 567) << "netbook" << false;
+        << Placed::Centred << designed << "netbook" << false;
     // At scale 1.5 the 1920 x 1080 pixels are 1280 x 720 of the window's own, and the frame's
     // 2 pixels are 1.33, counted as 1: the window is placed as if it had a pixel more around
     // it, so the rounding cannot take its last row of pixels off the screen.
     QTest::newRow("1920x1080 at scale 1.5: centred, whole")
         << QList<Screen>{{"full-hd", {0, 0, 1920, 1080}}} << QStringLiteral("1.5") << QPoint()
-        << QRect(224, 74, 830, 569) << QSize(828, 567) << "full-hd" << false;
-    // 768 pixels are 512 of the window's own; 567 * 1.5 + 4 frame pixels would be 854.5: the
-    // window is shortened to 508, 766 pixels with its frame, and the column scrolls.
+        << Placed::Centred << designed << "full-hd" << false;
+    // 768 pixels are 512 of the window's own: the window is shortened, with pixels to spare
+    // below it, and the column scrolls.
     QTest::newRow("1366x768 at scale 1.5: shortened with a pixel to spare")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QStringLiteral("1.5") << QPoint()
-        << QRect(39, 0, 830, 510) << QSize(828, 508) << "laptop" << true;
+        << Placed::Centred << QSize(828, -1) << "laptop" << true;
     // At scale 2 the 1366 x 768 pixels are 683 x 384 of the window's own, and the frame's
     // 2 pixels are 1.
     QTest::newRow("1366x768 at scale 2: the whole screen, the column scrolls")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}} << QStringLiteral("2") << QPoint()
-        << QRect(0, 0, 683, 384) << QSize(681, 382) << "laptop" << true;
+        << Placed::Centred << QSize(681, -1) << "laptop" << true;
     QTest::newRow("the designed place on a second screen: kept")
         << QList<Screen>{{"small", {0, 0, 400, 300}}, {"big", {400, 0, 1920, 1080}}} << QString() << QPoint()
-        << QRect(549, 309, 832, 571) << QSize(828, 567) << "big" << false;
+        << Placed::Designed << designed << "big" << false;
     QTest::newRow("a screen beside it does not count as room")
         << QList<Screen>{{"laptop", {0, 0, 1366, 768}}, {"monitor", {1366, 0, 1920, 1080}}}
-        << QString() << QPoint() << QRect(267, 98, 832, 571) << QSize(828, 567) << "laptop" << false;
+        << QString() << QPoint() << Placed::Centred << designed << "laptop" << false;
     // Once the window is on the screen, a frame that leaves the screen is placed again, and
     // one that does not is left where the window system put it.
     QTest::newRow("put partly off the screen as it opened: placed again")
         << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint(1200, 700)
-        << QRect(549, 309, 832, 571) << QSize(828, 567) << "wide" << false;
+        << Placed::Designed << designed << "wide" << false;
     QTest::newRow("put elsewhere on the screen as it opened: left there")
         << QList<Screen>{{"wide", {0, 0, 1600, 1000}}} << QString() << QPoint(100, 50)
-        << QRect(100, 50, 832, 571) << QSize(828, 567) << "wide" << false;
+        << Placed::Kept << designed << "wide" << false;
     // clang-format on
   }
   void opensOnTheScreen() {
     QFETCH(QList<Screen>, screens);
     QFETCH(QString, scale);
     QFETCH(QPoint, movedTo);
-    QFETCH(QRect, frame);
+    QFETCH(Placed, placed);
     QFETCH(QSize, client);
     QFETCH(QString, screen);
     QFETCH(bool, columnScrolls);
@@ -229,11 +241,47 @@ class WindowOpenTest : public QObject {
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              child.readAllStandardError().constData());
     const QJsonObject seen = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
-    const QJsonArray f = seen[QLatin1String("frame")].toArray();
+    const auto rect = [&](const char* name) {
+      const QJsonArray r = seen[QLatin1String(name)].toArray();
+      return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+    };
+    const QRect frame = rect("frame");
+    const QRect available = rect("available");
     const QJsonArray size = seen[QLatin1String("client")].toArray();
 
-    QCOMPARE(QRect(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()), frame);
-    QCOMPARE(QSize(size[0].toInt(), size[1].toInt()), client);
+    // Wholly on the screen; at a fractional scale with two pixels to spare at the right and
+    // the bottom, where rounding the window's size to the screen's pixels could push it over.
+    const bool fractional = !scale.isEmpty() && scale.toDouble() != std::floor(scale.toDouble());
+    const QRect room = fractional ? available.adjusted(0, 0, -2, -2) : available;
+    QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    switch (placed) {
+      case Placed::Designed:
+        QCOMPARE(frame.topLeft(), QPoint(549, 309));
+        break;
+      case Placed::Kept:
+        QCOMPARE(frame.topLeft(), movedTo);
+        break;
+      case Placed::Centred: {
+        // Within the pixel that halving an odd difference leaves, and the spare one.
+        const QPoint off = frame.center() - available.center();
+        const int tolerance = fractional ? 2 : 1;
+        QVERIFY2(
+            std::abs(off.x()) <= tolerance && std::abs(off.y()) <= tolerance,
+            qPrintable(
+                QStringLiteral("%1 px across, %2 down from the centre").arg(off.x()).arg(off.y())));
+        break;
+      }
+    }
+    QCOMPARE(size[0].toInt(), client.width());
+    if (client.height() >= 0) {
+      QCOMPARE(size[1].toInt(), client.height());
+    } else {
+      QCOMPARE(frame.height(), room.height());
+    }
     QCOMPARE(seen[QLatin1String("screen")].toString(), screen);
     // However small the window, the column keeps its width and only ever scrolls up and down.
     QCOMPARE(seen[QLatin1String("columnWidth")].toInt(), 389);

@@ -58,14 +58,16 @@ QAbstractSpinBox::StepEnabled CountField::stepEnabled() const {
   return enabled;
 }
 
+void CountField::BringIntoRange() {
+  const int v = Value();
+  if (std::clamp(v, kMinimum, kMaximum) != v) SetValue(v);
+}
+
 void CountField::focusOutEvent(QFocusEvent* event) {
   // Leaving means the focus moved to another control. Switching to another window, opening a
   // popup or closing the window keeps this field the active one.
   const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-    const int v = Value();
-    if (std::clamp(v, kMinimum, kMaximum) != v) SetValue(v);
-  }
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) BringIntoRange();
   QAbstractSpinBox::focusOutEvent(event);
 }
 

@@ -37,6 +37,8 @@ class CountField : public QAbstractSpinBox {
   bool HoldsWholeNumber() const;
   // Replaces a text that is no whole number by "0", which is a change of the text.
   void ResetIfNotWholeNumber();
+  // A value beyond kMinimum..kMaximum becomes the nearer end, as when the field is left.
+  void BringIntoRange();
 
   void stepBy(int steps) override;
   QValidator::State validate(QString& input, int& pos) const override;

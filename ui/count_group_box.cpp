@@ -118,6 +118,22 @@ void CountGroupBox::Read(std::int32_t& count, double& width, double& height, dou
   useTotalArea = totalBox_->isChecked();
 }
 
+CountGroupFields CountGroupBox::Fields() const {
+  return {count_->Value(),        sizeList_ ? sizeList_->currentIndex() : 0,
+          width_->text(),         height_->text(),
+          totalBox_->isChecked(), totalField_->text()};
+}
+
+void CountGroupBox::SetFields(const CountGroupFields& fields) {
+  totalBox_->setChecked(false);
+  count_->SetText(QString::number(fields.Count));
+  if (sizeList_) sizeList_->setCurrentIndex(fields.SizeItem);
+  width_->setText(fields.Width);
+  height_->setText(fields.Height);
+  totalField_->setText(fields.TotalArea);
+  totalBox_->setChecked(fields.UseTotalArea);
+}
+
 QList<QWidget*> CountGroupBox::TabOrder() const {
   QList<QWidget*> order{count_};
   if (sizeList_) order.append(sizeList_);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "catalogue/preset_sizes.h"
+#include "estimate_file/estimate_file.h"
 
 class QCheckBox;
 class QComboBox;
@@ -73,6 +74,13 @@ class CountGroupBox : public QGroupBox {
   // the total counts.
   void Read(std::int32_t& count, double& width, double& height, double& totalArea,
             bool& useTotalArea) const;
+
+  // What the group shows, as an estimate file keeps it.
+  CountGroupFields Fields() const;
+  // Shows `fields` as a user would have set them, the rules running as they would: the box
+  // cleared first, then the count, the size list's item (which fills nothing), the texts,
+  // and the box ticked last.
+  void SetFields(const CountGroupFields& fields);
 
   int ExpandedHeight() const { return description_.expandedHeight; }
   // The group's inputs in the order the keyboard visits them.

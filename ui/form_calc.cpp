@@ -70,6 +70,10 @@ void TFormCalc::ConnectHandlers() {
   // Enter in any input of the left column that does not use it itself presses "Расчитать".
   columnContent_->installEventFilter(this);
   siteLabel_->installEventFilter(this);
+  // A file dragged over a field opens as an estimate rather than going into the field as text.
+  setAcceptDrops(true);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  WatchForChanges();
 }
 
 void TFormCalc::FillBlockSelector() {
@@ -97,8 +101,10 @@ void TFormCalc::FormCreate() {
   // As when the field is entered with Tab: typing replaces the value instead of adding to it.
   lengthEdit_->selectAll();
   // Last, the title with the version, read from the program itself.
-  setWindowTitle(windowTitle() + QStringLiteral(". Версия ") +
-                 QString::fromLocal8Bit(ReadVersionText()));
+  baseTitle_ =
+      windowTitle() + QStringLiteral(". Версия ") + QString::fromLocal8Bit(ReadVersionText());
+  setWindowTitle(baseTitle_);
+  startFields_ = ReadFields();
 }
 
 // The blocks below a resized group move at once, and the column's scroll range follows.
@@ -179,14 +185,22 @@ void TFormCalc::ButtonPrintClick() {
 // The maker's site in the user's browser, with the version read afresh; the text goes in as
 // it is. Whether a browser opens is not reported.
 void TFormCalc::LabelSiteClick() {
-  const QString address =
-      QString::fromUtf8(kSiteAddress) +
-      QStringLiteral("?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=") +
-      QString::fromLocal8Bit(ReadVersionText());
-  QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+  QDesktopServices::openUrl(QUrl(SiteAddress(), QUrl::TolerantMode));
+}
+
+QString TFormCalc::SiteAddress() {
+  return QString::fromUtf8(kSiteAddress) +
+         QStringLiteral("?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=") +
+         QString::fromLocal8Bit(ReadVersionText());
+}
+
+bool TFormCalc::event(QEvent* event) {
+  if (FileDropEvent(event)) return true;
+  return QWidget::event(event);
 }
 
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
+  if (qobject_cast<QLineEdit*>(watched) && FileDropEvent(event)) return true;
   if (watched == siteLabel_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&

@@ -5,14 +5,17 @@
 #include <functional>
 
 #include "engine/estimate.h"
+#include "estimate_file/estimate_file.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
@@ -43,6 +46,13 @@ class TFormCalc : public QWidget {
 
   // Every input of an estimate as the fields show it now, enabled or not.
   EstimateInput ReadEstimateInput() const;
+  // The same as the fields show their texts, lists and boxes: what an estimate file keeps.
+  EstimateFields ReadFields() const;
+
+  // Opens the estimate file `path` as "Открыть…" does once the user has chosen it: the fields
+  // show it and the estimate is calculated; a file that cannot be opened leaves the window as
+  // it was and the error box says why. For a file named on the command line or dropped.
+  void OpenEstimate(const QString& path);
 
  protected:
   // A window whose creation handler first runs `firstCreateStep`: for checking what the user
@@ -50,6 +60,8 @@ class TFormCalc : public QWidget {
   TFormCalc(QWidget* parent, std::function<void()> firstCreateStep);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildLayout();
@@ -82,6 +94,26 @@ class TFormCalc : public QWidget {
 
   // The report box's own menu: copying, saving as a PDF and printing through the dialog.
   void BuildReportMenu();
+  // The menu bar and the estimate as a document (form_document.cpp).
+  void BuildMenuBar(QLayout* client);
+  void WatchForChanges();
+  void FieldChanged();
+  void SetFields(const EstimateFields& fields);
+  void ShowDocumentInTitle();
+  QString DocumentName() const;
+  // Asks whether to save the open document's changes before they are lost, and saves them
+  // if the user says so; false when the user cancels, or saving failed.
+  bool SaveChangesFirst();
+  bool SaveEstimate(const QString& path);
+  bool FileDropEvent(QEvent* event);
+  void MenuItem_NewClick();
+  void MenuItem_OpenClick();
+  void MenuItem_SaveClick();
+  void MenuItem_SaveAsClick();
+  void MenuItem_ExitClick();
+  void MenuItem_AboutClick();
+  // The maker's site with the version, as the link opens it.
+  static QString SiteAddress();
   void RichEditContextPopup(const QPoint& position);
   void MenuItem_SavePdfClick();
   void MenuItem_PrintClick();
@@ -120,6 +152,12 @@ class TFormCalc : public QWidget {
   QMenu* reportMenu_ = nullptr;  // made the first time it is opened
   QAction* copyItem_ = nullptr;
   QAction* selectAllItem_ = nullptr;
+
+  QMenuBar* menuBar_ = nullptr;
+  QString baseTitle_;           // the title with the version, without a document
+  QString documentPath_;        // the estimate file the window shows, if any
+  EstimateFields startFields_;  // what the fields show when the window opens
+  bool settingFields_ = false;
 
   std::function<void()> firstCreateStep_;
 };

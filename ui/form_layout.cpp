@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -127,14 +128,18 @@ QGroupBox* AddGroup(QVBoxLayout* column, const char* name, const QString& captio
 void TFormCalc::BuildLayout() {
   setObjectName(QStringLiteral("FormCalc"));
   setWindowTitle(QStringLiteral("Калькулятор полистиролбетонных блоков"));
-  resize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
-  PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop), QSize(kClientWidth, kClientHeight));
   setFont(WindowFont(8));
 
   auto* client = new QHBoxLayout(this);
   client->setContentsMargins(0, 0, 0, 0);
   client->setSpacing(0);
+  // Above the client area, which keeps its size: the window grows by the bar's height.
+  BuildMenuBar(client);
+  const int barHeight = menuBar_->sizeHint().height();
+  resize(kClientWidth, kClientHeight + barHeight);
+  PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop),
+                         QSize(kClientWidth, kClientHeight + barHeight));
 
   inputColumn_ = new QScrollArea(this);
   inputColumn_->setObjectName(QStringLiteral("ScrollBox1"));

@@ -1,8 +1,11 @@
 #include "ui/user_dialogs.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include "report/report_print.h"
 
@@ -17,6 +20,16 @@ SaveFileNameHandler& SaveHandler() {
 
 PrintDialogHandler& PrintHandler() {
   static PrintDialogHandler handler;
+  return handler;
+}
+
+OpenFileNameHandler& OpenHandler() {
+  static OpenFileNameHandler handler;
+  return handler;
+}
+
+SaveChangesHandler& ChangesHandler() {
+  static SaveChangesHandler handler;
   return handler;
 }
 
@@ -37,6 +50,38 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
 
 void SetSaveFileNameHandler(SaveFileNameHandler handler) {
   SaveHandler() = std::move(handler);
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter) {
+  if (OpenHandler()) return OpenHandler()(caption, folder, filter);
+  return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+void SetOpenFileNameHandler(OpenFileNameHandler handler) {
+  OpenHandler() = std::move(handler);
+}
+
+SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName) {
+  if (ChangesHandler()) return ChangesHandler()(documentName);
+  QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                  QStringLiteral("Сохранить изменения в расчёте «%1»?").arg(documentName),
+                  QMessageBox::NoButton, parent);
+  box.setInformativeText(QStringLiteral("Если не сохранить их, они будут потеряны."));
+  QPushButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+  QPushButton* discard =
+      box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveChangesAnswer::Save;
+  if (box.clickedButton() == discard) return SaveChangesAnswer::Discard;
+  return SaveChangesAnswer::Cancel;
+}
+
+void SetSaveChangesHandler(SaveChangesHandler handler) {
+  ChangesHandler() = std::move(handler);
 }
 
 bool AskPrintSettings(QPrintDialog& dialog) {

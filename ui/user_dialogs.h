@@ -24,6 +24,26 @@ using SaveFileNameHandler = std::function<QString(
     const QString& caption, const QString& suggestedPath, const QString& filter)>;
 void SetSaveFileNameHandler(SaveFileNameHandler handler);
 
+// The platform's own open dialog: the path of the file the user chose, or an empty text when
+// cancelled.
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter);
+
+// What the open dialog does instead of showing itself; an empty handler restores it.
+using OpenFileNameHandler =
+    std::function<QString(const QString& caption, const QString& folder, const QString& filter)>;
+void SetOpenFileNameHandler(OpenFileNameHandler handler);
+
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
+// Asks whether the changes to the estimate `documentName` are to be saved before they would
+// be lost: "Сохранить", "Не сохранять" or "Отмена" (also Escape and closing the box).
+SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName);
+
+// What that question does instead of showing itself; an empty handler restores it.
+using SaveChangesHandler = std::function<SaveChangesAnswer(const QString& documentName)>;
+void SetSaveChangesHandler(SaveChangesHandler handler);
+
 // Shows the system print dialog, set up by the caller; true when the user chose to print.
 // The dialog writes the choices into its printer. Where the system's dialog cannot open
 // without a printer (Windows) and none is installed, throws PrintError with the message of

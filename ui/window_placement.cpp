@@ -71,8 +71,9 @@ class ScreenPlacement : public QObject {
     const QScreen* screen = window_.screen();
     if (!handle || !screen) return;
     // At a fractional scale the frame and the client area are whole pixels of the screen but
-    // fractions of the window's own, rounded either way: one more on every side keeps the
-    // window's last row of pixels on the screen.
+    // fractions of the window's own, rounded either way: counting one more on every side
+    // leaves two to spare at the right and the bottom, which keeps the window's last row of
+    // pixels on the screen.
     QMargins frame = handle->frameMargins();
     const qreal ratio = handle->devicePixelRatio();
     if (ratio != std::floor(ratio)) frame += QMargins(1, 1, 1, 1);

@@ -5,6 +5,7 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -21,7 +23,27 @@
 #include "ui/count_group_box.h"
 #include "ui/form_calc.h"
 
+#include <functional>
+
 namespace blockcalc::testing {
+
+// Runs `step` on the next modal dialog or popup of kind `Shown` that opens, as a user acting
+// on it would. The dialog's own event loop runs the step.
+template <typename Shown>
+void WhenShown(std::function<void(Shown*)> step) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
+    for (QWidget* w : {QApplication::activePopupWidget(), QApplication::activeModalWidget()}) {
+      auto* shown = qobject_cast<Shown*>(w);
+      if (!shown || !shown->isVisible()) continue;
+      timer->stop();
+      timer->deleteLater();
+      step(shown);
+      return;
+    }
+  });
+  timer->start(20);
+}
 
 // Platform plugins say what they cannot do for every window they make: the offscreen one that
 // it cannot pass size hints on to a window system, nor raise a menu or give it the keyboard

@@ -1,0 +1,410 @@
+// The estimate as a document, as its user meets it: the menu bar, saving and opening a file
+// that gives the same report, the title that names it, the question before unsaved changes
+// are lost, files refused with their reason, and a file dropped on the window. The dialogs
+// are answered by the test; none is ever shown.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QWindow>
+
+#include <memory>
+
+#include "estimate_file/estimate_file.h"
+#include "tests/support/form_driver.h"
+#include "ui/count_field.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+#include "ui/user_dialogs.h"
+
+namespace blockcalc {
+
+using testing::Find;
+
+namespace {
+
+// What a user does to the window: a text typed into a field or count field, an item picked
+// from a list (its index), a box clicked ("click").
+using Actions = QList<QPair<QString, QString>>;
+
+void Apply(TFormCalc& form, const Actions& actions) {
+  for (const auto& [name, value] : actions) {
+    QWidget* control = Find(form, name);
+    if (auto* count = qobject_cast<CountField*>(control)) {
+      testing::Type(count, value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      testing::Type(edit, value);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      testing::Pick(list, value.toInt());
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      box->click();
+    }
+  }
+}
+
+QStringList Report(const TFormCalc& form) {
+  return testing::ReportLines(form);
+}
+
+// The title as the window system shows it: Qt's "[*]" becomes "*" or nothing.
+QString ShownTitle(const TFormCalc& form) {
+  return form.windowHandle()->title();
+}
+
+const QString kTitle = QStringLiteral("Калькулятор полистиролбетонных блоков. Версия ") +
+                       QStringLiteral(BLOCKCALC_PROJECT_VERSION);
+
+}  // namespace
+
+}  // namespace blockcalc
+
+Q_DECLARE_METATYPE(blockcalc::SaveChangesAnswer)
+
+namespace blockcalc {
+
+class DocumentTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TFormCalc> form_;
+  QStringList errors_;
+  QStringList questions_;  // the documents the user was asked about
+  SaveChangesAnswer answer_ = SaveChangesAnswer::Cancel;
+  QString savePath_;
+  QString openPath_;
+  std::unique_ptr<QTemporaryDir> dir_;
+
+  // A menu command by its keys, sent to the window as the keyboard sends them.
+  void Keys(QKeySequence keys) {
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(form_->windowHandle(), combination.key(), combination.keyboardModifiers());
+  }
+  QAction* Item(const char* name) {
+    return Find<QMenuBar>(*form_, "MainMenu")->findChild<QAction*>(name);
+  }
+  void NewWindow() {
+    form_ = std::make_unique<TFormCalc>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void Calculate() { QTest::mouseClick(Find<QPushButton>(*form_, "ButtonCalc"), Qt::LeftButton); }
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+
+ private slots:
+  void initTestCase() {
+    testing::SilencePlatformNoise();
+    SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
+    SetSaveFileNameHandler(
+        [this](const QString&, const QString&, const QString&) { return savePath_; });
+    SetOpenFileNameHandler(
+        [this](const QString&, const QString&, const QString&) { return openPath_; });
+    SetSaveChangesHandler([this](const QString& name) {
+      questions_.append(name);
+      return answer_;
+    });
+  }
+  void cleanupTestCase() {
+    SetErrorBoxHandler({});
+    SetSaveFileNameHandler({});
+    SetOpenFileNameHandler({});
+    SetSaveChangesHandler({});
+  }
+  void init() {
+    errors_.clear();
+    questions_.clear();
+    answer_ = SaveChangesAnswer::Cancel;
+    dir_ = std::make_unique<QTemporaryDir>();
+    savePath_ = Path(QStringLiteral("Дом.blockcalc"));
+    openPath_ = savePath_;
+    NewWindow();
+  }
+  void cleanup() {
+    // A window with unsaved changes would ask; the tests that leave one so answer for it.
+    answer_ = SaveChangesAnswer::Discard;
+    form_.reset();
+    QVERIFY2(errors_.isEmpty() || QTest::currentTestFailed(), qPrintable(errors_.join('|')));
+  }
+
+  void menuBar_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("keys");
+    const auto row = [](const char* name, const char* text, QKeySequence keys) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text) << keys;
+    };
+    row("MenuItem_New", "&Новый расчёт", QKeySequence(QStringLiteral("Ctrl+N")));
+    row("MenuItem_Open", "&Открыть…", QKeySequence(QStringLiteral("Ctrl+O")));
+    row("MenuItem_Save", "&Сохранить", QKeySequence(QStringLiteral("Ctrl+S")));
+    row("MenuItem_SaveAs", "Сохранить &как…", QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    row("MenuItem_FileSavePdf", "Сохранить в &PDF…", QKeySequence());
+    row("MenuItem_FilePrint", "&Печать…", QKeySequence(QStringLiteral("Ctrl+P")));
+    row("MenuItem_Exit", "В&ыход", QKeySequence());
+    row("MenuItem_About", "&О программе", QKeySequence());
+  }
+  void menuBar() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, keys);
+    const auto* bar = Find<QMenuBar>(*form_, QStringLiteral("MainMenu"));
+    QCOMPARE(bar->accessibleName(), QStringLiteral("Главное меню"));
+    QStringList menus;
+    for (const QAction* menu : bar->actions()) menus.append(menu->text());
+    QCOMPARE(menus, (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Справка")}));
+    const QAction* item = bar->findChild<QAction*>(name);
+    QVERIFY(item);
+    QCOMPARE(item->text(), text);
+    QCOMPARE(item->shortcut(), keys);
+  }
+
+  // Saved, then a new estimate, then opened again: the fields and the report are those of
+  // the moment it was saved.
+  void savedAndOpenedGivesTheSameReport_data() {
+    QTest::addColumn<Actions>("actions");
+    QTest::addColumn<bool>("faults");
+    QTest::newRow("the start values") << Actions{} << false;
+    QTest::newRow("every group") << Actions{{"Edit_b", "10"},
+                                            {"Edit_a", "12,5"},
+                                            {"Edit_h", "2,7"},
+                                            {"CSpinEdit_FrontCount", "2"},
+                                            {"Edit_FrontWidth", "12,5"},
+                                            {"Edit_FrontLong", "2,5"},
+                                            {"CSpinEdit_WindowCount", "6"},
+                                            {"ComboBox_Window", "1"},
+                                            {"CSpinEdit_DoorCount", "2"},
+                                            {"ComboBox_Door", "3"},
+                                            {"CheckBox_DoorS", "click"},
+                                            {"Edit_DoorS", "4,2"},
+                                            {"ComboBox_Brick", "7"},
+                                            {"ComboBox_WallThickness", "1"}}
+                                 << false;
+    QTest::newRow("total wall area and an own block")
+        << Actions{{"CheckBox_S", "click"},         {"Edit_S", "100"},
+                   {"ComboBox_Brick", "0"},         {"Edit_BrickLong", "625"},
+                   {"Edit_BrickWeight", "12,4"},    {"Edit_BrickPrice", "150,50"},
+                   {"ComboBox_WallThickness", "3"}, {"ComboBox_SolutionThickness", "5"},
+                   {"ComboBox_Masonrymesh", "0"}}
+        << false;
+    QTest::newRow("texts as typed") << Actions{{"Edit_b", " 7.50 м"},
+                                               {"Edit_a", "1e1"},
+                                               {"Edit_h", ""},
+                                               {"Edit_BrickPrice", "12,5 р"}}
+                                    << false;
+    QTest::newRow("a block of no length: the error box again")
+        << Actions{{"Edit_BrickLong", "0"}} << true;
+  }
+  void savedAndOpenedGivesTheSameReport() {
+    QFETCH(Actions, actions);
+    QFETCH(bool, faults);
+    const EstimateFields start = form_->ReadFields();
+    Apply(*form_, actions);
+    Calculate();
+    const QStringList report = Report(*form_);
+    const EstimateFields fields = form_->ReadFields();
+    const QStringList errors = errors_;
+    QCOMPARE(errors.size(), faults ? 1 : 0);
+
+    Keys(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QVERIFY(QFile::exists(savePath_));
+    QCOMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
+
+    Keys(QKeySequence(QStringLiteral("Ctrl+N")));
+    QVERIFY(form_->ReadFields() == start);
+    QCOMPARE(Report(*form_), QStringList{QString()});
+    QCOMPARE(ShownTitle(*form_), kTitle);
+
+    Keys(QKeySequence(QStringLiteral("Ctrl+O")));
+    QVERIFY(form_->ReadFields() == fields);
+    QCOMPARE(Report(*form_), report);
+    QCOMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
+    QCOMPARE(errors_, errors + errors);
+    QCOMPARE(questions_, QStringList());
+
+    // Another window, as when the file is opened from outside.
+    NewWindow();
+    form_->OpenEstimate(savePath_);
+    QCOMPARE(Report(*form_), report);
+    errors_.clear();
+  }
+
+  // What is saved is what a calculation reads: a count beyond the field's range is brought
+  // into it, as leaving the field does, and the field shows it.
+  void savingBringsCountsIntoRange() {
+    Apply(*form_, {{"CSpinEdit_WindowCount", "12000"}, {"CSpinEdit_DoorCount", "д"}});
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));  // no file yet: asks for one
+    QCOMPARE(Find<CountField>(*form_, "CSpinEdit_WindowCount")->text(), QStringLiteral("9999"));
+    QCOMPARE(Find<CountField>(*form_, "CSpinEdit_DoorCount")->text(), QStringLiteral("0"));
+    QFile file(savePath_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const EstimateFields saved = ReadEstimateFile(file.readAll());
+    QCOMPARE(saved.Windows.Count, 9999);
+    QCOMPARE(saved.Doors.Count, 0);
+  }
+
+  void titleMarksUnsavedChanges() {
+    QCOMPARE(form_->windowTitle(), kTitle);
+    Apply(*form_, {{"Edit_b", "9"}});
+    QCOMPARE(ShownTitle(*form_), kTitle);  // no document, nothing to mark
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
+    QVERIFY(!form_->isWindowModified());
+    Apply(*form_, {{"ComboBox_Masonrymesh", "2"}});
+    QVERIFY(form_->isWindowModified());
+    QCOMPARE(ShownTitle(*form_), QStringLiteral("Дом* — ") + kTitle);
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
+    QCOMPARE(questions_, QStringList());
+  }
+
+  void unsavedChangesAreAskedAbout_data() {
+    QTest::addColumn<QString>("command");  // Ctrl+N, Ctrl+O or close
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saved");
+    for (const char* command : {"Ctrl+N", "Ctrl+O", "close"}) {
+      const QString c = QString::fromLatin1(command);
+      QTest::addRow("%s, cancelled", command) << c << SaveChangesAnswer::Cancel << false << false;
+      QTest::addRow("%s, not saved", command) << c << SaveChangesAnswer::Discard << true << false;
+      QTest::addRow("%s, saved", command) << c << SaveChangesAnswer::Save << true << true;
+    }
+  }
+  void unsavedChangesAreAskedAbout() {
+    QFETCH(QString, command);
+    QFETCH(SaveChangesAnswer, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    Apply(*form_, {{"Edit_b", "11"}});
+    openPath_ = Path(QStringLiteral("Другой.blockcalc"));
+    QFile::copy(savePath_, openPath_);
+    answer_ = answer;
+
+    if (command == QLatin1String("close")) {
+      form_->close();
+      QCOMPARE(form_->isVisible(), !goesOn);
+    } else {
+      Keys(QKeySequence(command));
+      const QString lengthNow = Find<QLineEdit>(*form_, "Edit_b")->text();
+      QCOMPARE(lengthNow, goesOn ? QStringLiteral("7") : QStringLiteral("11"));
+    }
+    QCOMPARE(questions_, QStringList{QStringLiteral("Дом")});
+    QFile file(savePath_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadEstimateFile(file.readAll()).BuildingLength,
+             saved ? QStringLiteral("11") : QStringLiteral("7"));
+  }
+
+  // A window that never saved or opened a file closes without asking, as it always has.
+  void withoutADocumentNothingIsAsked() {
+    Apply(*form_, {{"Edit_b", "11"}, {"CSpinEdit_FrontCount", "2"}});
+    form_->close();
+    QVERIFY(!form_->isVisible());
+    Keys(QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(questions_, QStringList());
+  }
+
+  // A file that cannot be opened leaves everything as it was: fields, report and title.
+  void refusedFileLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<QByteArray>("contents");  // none: no such file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such file") << QByteArray() << "файл не найден";
+    QTest::newRow("not an estimate") << QByteArray("{\"x\": 1}") << "это не файл расчёта";
+    QTest::newRow("a newer version")
+        << QByteArray(R"({"format": "blockcalc-estimate", "version": 7})")
+        << "файл сохранён более новой версией программы (версия формата 7)";
+  }
+  void refusedFileLeavesTheWindowAsItWas() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    Apply(*form_, {{"Edit_a", "13"}, {"CSpinEdit_WindowCount", "2"}});
+    Calculate();
+    const EstimateFields fields = form_->ReadFields();
+    const QStringList report = Report(*form_);
+    const QString title = ShownTitle(*form_);
+    openPath_ = Path(QStringLiteral("чужой.blockcalc"));
+    if (!contents.isNull()) {
+      QFile file(openPath_);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(contents);
+    }
+    answer_ = SaveChangesAnswer::Discard;
+    Keys(QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(errors_, QStringList{QStringLiteral("Не удалось открыть файл «%1»: %2.")
+                                      .arg(QDir::toNativeSeparators(openPath_), reason)});
+    errors_.clear();
+    QVERIFY(form_->ReadFields() == fields);
+    QCOMPARE(Report(*form_), report);
+    QCOMPARE(ShownTitle(*form_), title);
+  }
+
+  void failedSaveSaysWhyAndKeepsTheTitle() {
+    savePath_ = Path(QStringLiteral("нет такой папки/Дом.blockcalc"));
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(
+        errors_,
+        QStringList{QStringLiteral("Не удалось сохранить расчёт в файл «%1»: папка не найдена.")
+                        .arg(QDir::toNativeSeparators(savePath_))});
+    errors_.clear();
+    QCOMPARE(ShownTitle(*form_), kTitle);
+    QVERIFY(QDir(dir_->path()).isEmpty());
+  }
+
+  // Dropped on a field, the file is opened rather than written into the field as text.
+  void droppedFileOpens() {
+    Apply(*form_, {{"Edit_b", "12"}});
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    Keys(QKeySequence(QStringLiteral("Ctrl+N")));
+    auto* field = Find<QLineEdit>(*form_, "Edit_a");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(savePath_)});
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
+    QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("12"));
+    QCOMPARE(field->text(), QStringLiteral("8"));
+  }
+
+  void aboutBox() {
+    QString text;
+    bool qtBoxShown = false;
+    testing::WhenShown<QMessageBox>([&](QMessageBox* about) {
+      text = about->text();
+      testing::WhenShown<QMessageBox>([&](QMessageBox* qt) {
+        qtBoxShown = qt != about && qt->windowTitle() == QStringLiteral("О Qt");
+        qt->close();
+        QTimer::singleShot(0, about, [about] { about->close(); });
+      });
+      about->findChild<QPushButton*>(QStringLiteral("ButtonAboutQt"))->click();
+    });
+    Item("MenuItem_About")->trigger();
+    QVERIFY2(text.contains(QStringLiteral("Версия ") + QStringLiteral(BLOCKCALC_PROJECT_VERSION)),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("LGPL")));
+    QVERIFY(text.contains(QStringLiteral("relink")));
+    QVERIFY(qtBoxShown);
+  }
+};
+
+}  // namespace blockcalc
+
+QTEST_MAIN(blockcalc::DocumentTest)
+#include "document_test.moc"

@@ -1,0 +1,304 @@
+// The window's estimate as a document: the menu bar, saving and opening estimate files, the
+// title that names the file, and the questions before unsaved changes would be lost.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+#include <filesystem>
+
+#include "files/whole_file.h"
+#include "ui/about_box.h"
+#include "ui/count_field.h"
+#include "ui/count_group_box.h"
+#include "ui/error_box.h"
+#include "ui/form_calc.h"
+#include "ui/user_dialogs.h"
+
+namespace blockcalc {
+
+namespace {
+
+const QString kEstimateFilter = QStringLiteral("Расчёт блоков (*.blockcalc)");
+const QString kEstimateSuffix = QStringLiteral("blockcalc");
+
+std::filesystem::path FilePath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+QString DocumentsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The single local file a drag carries, if that is what it carries.
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TFormCalc::BuildMenuBar(QLayout* client) {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("MainMenu"));
+  menuBar_->setAccessibleName(QStringLiteral("Главное меню"));
+  client->setMenuBar(menuBar_);
+  const auto menu = [this](const char* name, const QString& title) {
+    QMenu* m = menuBar_->addMenu(title);
+    m->setObjectName(QString::fromLatin1(name));
+    m->setAccessibleName(QString(title).remove(QLatin1Char('&')));
+    return m;
+  };
+  const auto item = [this](QMenu* m, const char* name, const QString& text,
+                           const QKeySequence& keys, void (TFormCalc::*handler)()) {
+    QAction* action = m->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  QMenu* file = menu("MenuFile", QStringLiteral("&Файл"));
+  item(file, "MenuItem_New", QStringLiteral("&Новый расчёт"), QKeySequence(Qt::CTRL | Qt::Key_N),
+       &TFormCalc::MenuItem_NewClick);
+  item(file, "MenuItem_Open", QStringLiteral("&Открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+       &TFormCalc::MenuItem_OpenClick);
+  item(file, "MenuItem_Save", QStringLiteral("&Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S),
+       &TFormCalc::MenuItem_SaveClick);
+  item(file, "MenuItem_SaveAs", QStringLiteral("Сохранить &как…"),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TFormCalc::MenuItem_SaveAsClick);
+  file->addSeparator();
+  item(file, "MenuItem_FileSavePdf", QStringLiteral("Сохранить в &PDF…"), {},
+       &TFormCalc::MenuItem_SavePdfClick);
+  item(file, "MenuItem_FilePrint", QStringLiteral("&Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P),
+       &TFormCalc::MenuItem_PrintClick);
+  file->addSeparator();
+  item(file, "MenuItem_Exit", QStringLiteral("В&ыход"), {}, &TFormCalc::MenuItem_ExitClick);
+  QMenu* help = menu("MenuHelp", QStringLiteral("&Справка"));
+  item(help, "MenuItem_About", QStringLiteral("&О программе"), {}, &TFormCalc::MenuItem_AboutClick);
+}
+
+EstimateFields TFormCalc::ReadFields() const {
+  EstimateFields f;
+  f.BuildingLength = lengthEdit_->text();
+  f.BuildingWidth = widthEdit_->text();
+  f.CornerHeight = cornerHeightEdit_->text();
+  f.UseTotalWallArea = totalWallAreaBox_->isChecked();
+  f.TotalWallArea = totalWallAreaEdit_->text();
+  f.BlockItem = blockSelector_->currentIndex();
+  f.BlockLength = blockLengthEdit_->text();
+  f.BlockWidth = blockWidthEdit_->text();
+  f.BlockHeight = blockHeightEdit_->text();
+  f.BlockWeight = blockWeightEdit_->text();
+  f.BlockPrice = blockPriceEdit_->text();
+  f.WallThicknessItem = wallThicknessList_->currentIndex();
+  f.MortarJointItem = mortarJointList_->currentIndex();
+  f.MeshIntervalItem = meshIntervalList_->currentIndex();
+  f.Gables = gableGroup_->Fields();
+  f.Windows = windowGroup_->Fields();
+  f.Doors = doorGroup_->Fields();
+  return f;
+}
+
+// As a user would set them: the lists first (picking a block here fills nothing), then the
+// texts, the boxes after the texts they govern, and each count group by its own rules.
+void TFormCalc::SetFields(const EstimateFields& f) {
+  settingFields_ = true;
+  blockSelector_->setCurrentIndex(f.BlockItem);
+  wallThicknessList_->setCurrentIndex(f.WallThicknessItem);
+  mortarJointList_->setCurrentIndex(f.MortarJointItem);
+  meshIntervalList_->setCurrentIndex(f.MeshIntervalItem);
+  lengthEdit_->setText(f.BuildingLength);
+  widthEdit_->setText(f.BuildingWidth);
+  cornerHeightEdit_->setText(f.CornerHeight);
+  totalWallAreaEdit_->setText(f.TotalWallArea);
+  totalWallAreaBox_->setChecked(f.UseTotalWallArea);
+  blockLengthEdit_->setText(f.BlockLength);
+  blockWidthEdit_->setText(f.BlockWidth);
+  blockHeightEdit_->setText(f.BlockHeight);
+  blockWeightEdit_->setText(f.BlockWeight);
+  blockPriceEdit_->setText(f.BlockPrice);
+  gableGroup_->SetFields(f.Gables);
+  windowGroup_->SetFields(f.Windows);
+  doorGroup_->SetFields(f.Doors);
+  RealignColumn();
+  settingFields_ = false;
+}
+
+// Every change the user makes to an input marks the document as changed.
+void TFormCalc::WatchForChanges() {
+  for (QLineEdit* edit : columnContent_->findChildren<QLineEdit*>()) {
+    connect(edit, &QLineEdit::textChanged, this, &TFormCalc::FieldChanged);
+  }
+  for (QComboBox* list : columnContent_->findChildren<QComboBox*>()) {
+    connect(list, &QComboBox::currentIndexChanged, this, &TFormCalc::FieldChanged);
+  }
+  for (QCheckBox* box : columnContent_->findChildren<QCheckBox*>()) {
+    connect(box, &QCheckBox::toggled, this, &TFormCalc::FieldChanged);
+  }
+}
+
+void TFormCalc::FieldChanged() {
+  if (!settingFields_ && !documentPath_.isEmpty()) setWindowModified(true);
+}
+
+// With a document, the title names it first, and Qt marks it when it has unsaved changes.
+void TFormCalc::ShowDocumentInTitle() {
+  if (documentPath_.isEmpty()) {
+    setWindowModified(false);
+    setWindowTitle(baseTitle_);
+  } else {
+    setWindowTitle(QFileInfo(documentPath_).completeBaseName() + QStringLiteral("[*] — ") +
+                   baseTitle_);
+    setWindowModified(false);
+  }
+}
+
+QString TFormCalc::DocumentName() const {
+  return QFileInfo(documentPath_).completeBaseName();
+}
+
+bool TFormCalc::SaveChangesFirst() {
+  if (documentPath_.isEmpty() || !isWindowModified()) return true;
+  switch (AskToSaveChanges(this, DocumentName())) {
+    case SaveChangesAnswer::Save:
+      return SaveEstimate(documentPath_);
+    case SaveChangesAnswer::Discard:
+      return true;
+    case SaveChangesAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+// Saving writes what the counts will be read as: a text that is no whole number as 0, a
+// count beyond 0..9999 brought into the range, as leaving the field does.
+bool TFormCalc::SaveEstimate(const QString& path) {
+  ResetInvalidCounts();
+  for (CountGroupBox* group : {gableGroup_, windowGroup_, doorGroup_}) {
+    group->Count()->BringIntoRange();
+  }
+  try {
+    WriteWholeFile(FilePath(path), WriteEstimateFile(ReadFields()).toStdString());
+  } catch (const WholeFileError& e) {
+    ShowErrorBox(QStringLiteral("Не удалось сохранить расчёт в файл «%1»: %2")
+                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+    return false;
+  }
+  documentPath_ = path;
+  ShowDocumentInTitle();
+  return true;
+}
+
+void TFormCalc::OpenEstimate(const QString& path) {
+  EstimateFields fields;
+  try {
+    const std::string bytes = ReadWholeFile(FilePath(path), kMaxEstimateFileBytes);
+    fields = ReadEstimateFile(QByteArray::fromStdString(bytes));
+  } catch (const std::runtime_error& e) {
+    // Nothing of the window has changed.
+    ShowErrorBox(QStringLiteral("Не удалось открыть файл «%1»: %2")
+                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+    return;
+  }
+  SetFields(fields);
+  documentPath_ = path;
+  ShowDocumentInTitle();
+  ButtonCalcClick();
+}
+
+void TFormCalc::MenuItem_NewClick() {
+  if (!SaveChangesFirst()) return;
+  SetFields(startFields_);
+  reportBox_->clear();
+  documentPath_.clear();
+  ShowDocumentInTitle();
+  lengthEdit_->setFocus();
+  lengthEdit_->selectAll();
+}
+
+void TFormCalc::MenuItem_OpenClick() {
+  if (!SaveChangesFirst()) return;
+  const QString folder =
+      documentPath_.isEmpty() ? DocumentsFolder() : QFileInfo(documentPath_).absolutePath();
+  const QString path =
+      AskOpenFileName(this, QStringLiteral("Открыть расчёт"), folder, kEstimateFilter);
+  if (!path.isEmpty()) OpenEstimate(path);
+}
+
+void TFormCalc::MenuItem_SaveClick() {
+  if (documentPath_.isEmpty()) {
+    MenuItem_SaveAsClick();
+  } else {
+    SaveEstimate(documentPath_);
+  }
+}
+
+void TFormCalc::MenuItem_SaveAsClick() {
+  const QString suggested =
+      documentPath_.isEmpty() ? QDir(DocumentsFolder()).filePath(QStringLiteral("Расчет.blockcalc"))
+                              : documentPath_;
+  const QString path = AskSaveFileName(this, QStringLiteral("Сохранить расчёт"), suggested,
+                                       kEstimateFilter, kEstimateSuffix);
+  if (!path.isEmpty()) SaveEstimate(path);
+}
+
+void TFormCalc::MenuItem_ExitClick() {
+  close();
+}
+
+void TFormCalc::MenuItem_AboutClick() {
+  ShowAboutBox(this, SiteAddress());
+}
+
+void TFormCalc::closeEvent(QCloseEvent* event) {
+  if (SaveChangesFirst()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+// A file dropped anywhere on the window is opened, over the fields as well as between them.
+bool TFormCalc::FileDropEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (DraggedFile(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = DraggedFile(drop->mimeData());
+      if (path.isEmpty()) return false;
+      drop->acceptProposedAction();
+      // Not from inside the drag and drop: the question and the error box are dialogs.
+      QMetaObject::invokeMethod(
+          this,
+          [this, path] {
+            if (SaveChangesFirst()) OpenEstimate(path);
+          },
+          Qt::QueuedConnection);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace blockcalc
