@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "files/whole_file.h"
+#include "report/report_print.h"
 
 namespace blockcalc {
 
@@ -32,7 +33,7 @@ constexpr qreal kMarginMm = 20;
 // The heading, then the report as the box holds it, laid out for the writer's pages.
 void BuildPage(QTextDocument& page, const QTextDocument& report, const QString& title,
                const QDate& date) {
-  page.setDefaultFont(report.defaultFont());
+  page.setDefaultFont(PaperFont(report.defaultFont()));
   QTextOption option = page.defaultTextOption();
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   page.setDefaultTextOption(option);

@@ -38,6 +38,7 @@ QPageLayout PrintableArea(const QPrinter& printer) {
 std::unique_ptr<QTextDocument> PageCopy(const QTextDocument& report, QPrinter& printer,
                                         const QPageLayout& layout) {
   std::unique_ptr<QTextDocument> copy(report.clone());
+  copy->setDefaultFont(PaperFont(report.defaultFont()));
   copy->documentLayout()->setPaintDevice(&printer);
   copy->setDocumentMargin(0);
   QTextOption option = copy->defaultTextOption();
@@ -155,6 +156,13 @@ void Print(const QTextDocument& report, const QString& jobName, QPrinter& printe
 }
 
 }  // namespace
+
+// How the screen hints its glyphs is the screen's business; a printer draws text only in the
+// font engine it knows, and a PDF holds outlines.
+QFont PaperFont(QFont font) {
+  font.setHintingPreference(QFont::PreferDefaultHinting);
+  return font;
+}
 
 void PrintReport(const QTextDocument& report, const QString& jobName) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <stdexcept>
 
@@ -39,6 +40,9 @@ void PrintReport(const QTextDocument& report, const QString& jobName);
 // Where the printer cannot make copies itself (a PDF file), each copy is printed in turn.
 // Throws PrintError as above, and when the page range holds no page of the report.
 void PrintReport(const QTextDocument& report, const QString& jobName, QPrinter& printer);
+
+// The report's font as it goes on paper or into a PDF: the screen's hinting left out.
+QFont PaperFont(QFont font);
 
 // How many pages `report` takes on `printer`, laid out as the functions above lay it out.
 // The printer's own settings are left as they are; so are they after printing.

@@ -264,7 +264,15 @@ void TFormCalc::BuildReportBox() {
   reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox_->setLineWrapMode(QTextEdit::WidgetWidth);
-  reportBox_->setFont(WindowFont(12));
+  QFont reportFont = WindowFont(12);
+#ifdef Q_OS_WIN
+  // With ClearType off, Qt draws each glyph through GDI into an image cut to the box that
+  // GetGlyphOutline reports, with no margin; where GDI draws the glyph a pixel left of that
+  // box (Wine's Tahoma at 16 px), every glyph loses its left column. DirectWrite cuts the
+  // image to the glyph it has drawn itself.
+  reportFont.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
+  reportBox_->setFont(reportFont);
   reportBox_->setAccessibleName(QStringLiteral("Отчёт"));
   // Its own menu, in Russian and with saving and printing; built when first asked for.
   reportBox_->setContextMenuPolicy(Qt::CustomContextMenu);
