@@ -27,6 +27,13 @@ xvfb=
 trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
 mkdir -p build-windows
 "$wine" wineboot --init >/dev/null 2>&1
+# Every Windows has Tahoma, the window's font. This Wine does not find its own copy (Debian's
+# fonts-wine) where it looks, so the prefix gets it where Windows keeps its fonts; without it
+# Wine would draw Liberation Sans instead.
+for font in tahoma.ttf tahomabd.ttf; do
+  [ -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ] ||
+    cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
 
 # Wine's windows show on a display of their own; Windows programs then run on the platform
 # plugin a Windows user gets.
