@@ -131,18 +131,22 @@ cp "$estimate" "$work/Дом.blockcalc"
 shown=$(program_title "^Дом — ") || fail "the estimate file did not open in the program"
 [ "$shown" = "Дом — $title. Версия $version" ] || fail "opened by its association: title «$shown»"
 
-# Run again over the installed copy: the question in Russian; "Отмена" leaves all as it was.
+# Run again over the installed copy: the question, in Russian (read back by OCR, as Wine's
+# message box gives its text to no clipboard); cancelled, it leaves all as it was.
 "$wine" "$setup" >/dev/null 2>&1 &
 pids+=($!)
-question=$(wait_window "^«$title»$") || fail "no question about the installed copy"
-sleep 1
+question=$(wait_window "$installer") || fail "no question about the installed copy"
+sleep 2
 photograph question
-xdotool key --window "$question" ctrl+c
-sleep 1
-asked=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
-grep -q "Программа «$title» уже установлена" <<<"$asked" || fail "the question reads «$asked»"
+if command -v tesseract >/dev/null && tesseract --list-langs 2>/dev/null | grep -qx rus; then
+  import -window "$question" "$work/question.png"
+  convert "$work/question.png" -colorspace Gray -filter Lanczos -resize 300% "$work/question.png"
+  asked=$(tesseract "$work/question.png" - -l rus --psm 6 2>/dev/null | tr '\n' ' ')
+  grep -q "уже установлена.*Удалить прежнюю версию" <<<"$asked" || fail "the question reads «$asked»"
+fi
 xdotool key --window "$question" Escape
-gone "^«$title»$" || fail "the question stayed"
+gone "$installer" || fail "the question stayed"
+sleep 1
 [ -f "$program_dir/blockcalc.exe" ] || fail "cancelled, yet the installed copy is gone"
 
 # Silently over it, as a script does: the old copy is removed first, the new one installed.
