@@ -130,6 +130,51 @@ CountGroupFields ReadGroup(ObjectReader& parent, const char* key, int sizeItems)
 
 }  // namespace
 
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Окна: 3 шт, ширина 1.15 м, высота 1.90 м", "Окна: 2 шт, общая площадь 6 м2", "Окна: нет".
+QString DescribeGroup(const QString& what, const CountGroupFields& g) {
+  if (g.Count == 0) return QStringLiteral("%1: нет").arg(what);
+  const QString count = QStringLiteral("%1: %2 шт, ").arg(what).arg(g.Count);
+  if (g.UseTotalArea) return count + QStringLiteral("общая площадь %1 м2").arg(g.TotalArea);
+  return count + QStringLiteral("ширина %1 м, высота %2 м").arg(g.Width, g.Height);
+}
+
+template <typename Items>
+QString Item(const Items& items, int index) {
+  return index >= 0 && index < static_cast<int>(items.size())
+             ? Utf8(items[static_cast<std::size_t>(index)])
+             : QString();
+}
+
+}  // namespace
+
+QStringList DescribeInputs(const EstimateFields& f) {
+  QStringList lines;
+  lines.append(f.UseTotalWallArea
+                   ? QStringLiteral("Строение: общая площадь стен %1 м2").arg(f.TotalWallArea)
+                   : QStringLiteral("Строение: длина %1 м, ширина %2 м, высота по углам %3 м")
+                         .arg(f.BuildingLength, f.BuildingWidth, f.CornerHeight));
+  lines.append(DescribeGroup(QStringLiteral("Фронтоны"), f.Gables));
+  lines.append(DescribeGroup(QStringLiteral("Окна"), f.Windows));
+  lines.append(DescribeGroup(QStringLiteral("Двери"), f.Doors));
+  const auto block = BlockForSelectorItem(f.BlockItem);
+  lines.append(
+      QStringLiteral("Блок: %1").arg(block ? Utf8(block->Name) : QStringLiteral("свои размеры")));
+  lines.append(QStringLiteral("Размер блока: %1х%2х%3 мм, вес %4 кг, цена %5 р")
+                   .arg(f.BlockLength, f.BlockWidth, f.BlockHeight, f.BlockWeight, f.BlockPrice));
+  QString mesh = Item(MeshIntervalItems, f.MeshIntervalItem);
+  if (!mesh.isEmpty()) mesh[0] = mesh[0].toLower();
+  lines.append(QStringLiteral("Кладка: стены в %1 бл., раствор %2 мм, сетка %3")
+                   .arg(Item(WallThicknessItems, f.WallThicknessItem),
+                        Item(MortarJointItems, f.MortarJointItem), mesh));
+  return lines;
+}
+
 QByteArray WriteEstimateFile(const EstimateFields& f) {
   const QJsonObject building{{"length", f.BuildingLength},
                              {"width", f.BuildingWidth},

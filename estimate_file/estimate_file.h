@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -73,5 +74,9 @@ QByteArray WriteEstimateFile(const EstimateFields& fields);
 // version not newer than this program's, with every field present, of its type and within
 // what the window's field takes, and nothing else. Throws EstimateFileError.
 EstimateFields ReadEstimateFile(const QByteArray& bytes);
+
+// The inputs in a few lines of Russian, each value as its field shows it: what a saved or
+// printed report says it was calculated for.
+QStringList DescribeInputs(const EstimateFields& fields);
 
 }  // namespace blockcalc

@@ -31,8 +31,7 @@ namespace {
 constexpr qreal kMarginMm = 20;
 
 // The heading, then the report as the box holds it, laid out for the writer's pages.
-void BuildPage(QTextDocument& page, const QTextDocument& report, const QString& title,
-               const QDate& date) {
+void BuildPage(QTextDocument& page, const QTextDocument& report, const ReportPdfHeading& heading) {
   page.setDefaultFont(PaperFont(report.defaultFont()));
   QTextOption option = page.defaultTextOption();
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -42,11 +41,19 @@ void BuildPage(QTextDocument& page, const QTextDocument& report, const QString& 
   QTextCursor cursor(&page);
   QTextCharFormat bold;
   bold.setFontWeight(QFont::Bold);
-  cursor.insertText(title, bold);
-  cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-  cursor.insertText(date.toString(QStringLiteral("dd.MM.yyyy")));
-  cursor.insertBlock();
-  cursor.insertBlock();
+  const auto line = [&cursor](const QString& text, const QTextCharFormat& format) {
+    cursor.insertText(text, format);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  };
+  line(heading.Title, bold);
+  line(heading.Date.toString(QStringLiteral("dd.MM.yyyy")), {});
+  line({}, {});
+  if (!heading.Inputs.isEmpty()) {
+    line(QStringLiteral("Исходные данные"), bold);
+    for (const QString& input : heading.Inputs) line(input, {});
+    line({}, {});
+    line(QStringLiteral("Результаты расчёта"), bold);
+  }
   cursor.insertFragment(QTextDocumentFragment(&report));
 }
 
@@ -69,18 +76,18 @@ void DrawPage(const QTextDocument& page, QPainter& painter, int index) {
 
 }  // namespace
 
-bool WriteReportPdf(const QTextDocument& report, const QString& title, const QDate& date,
+bool WriteReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                     QIODevice& device) {
   QPdfWriter writer(&device);
-  writer.setTitle(title);
-  writer.setCreator(title);
+  writer.setTitle(heading.Title);
+  writer.setCreator(heading.Title);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                    QPageLayout::Millimeter));
 
   QTextDocument page;
   page.documentLayout()->setPaintDevice(&writer);
-  BuildPage(page, report, title, date);
+  BuildPage(page, report, heading);
   const QSizeF size = writer.pageLayout().paintRectPixels(writer.resolution()).size();
   page.setPageSize(size);
 
@@ -94,7 +101,7 @@ bool WriteReportPdf(const QTextDocument& report, const QString& title, const QDa
   return painter.end();
 }
 
-void SaveReportPdf(const QTextDocument& report, const QString& title, const QDate& date,
+void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                    const QString& path) {
   const auto failed = [&path](const QString& reason) {
     return SaveError(
@@ -103,7 +110,7 @@ void SaveReportPdf(const QTextDocument& report, const QString& title, const QDat
   // Made in memory first: a file is written only once the whole PDF exists.
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(report, title, date, pdf)) {
+  if (!WriteReportPdf(report, heading, pdf)) {
     throw failed(QStringLiteral("PDF не удалось сформировать"));
   }
   try {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
-class QDate;
 class QIODevice;
 class QTextDocument;
 
@@ -20,17 +21,26 @@ class SaveError : public std::runtime_error {
   QString message_;
 };
 
-// Writes `report` to the open `device` as a PDF of A4 pages with margins of 20 mm: a heading
-// of `title` in bold and `date` below it, an empty line, then the report's lines in the
-// document's own font, long lines wrapped, as many pages as they take. `report` itself is
-// left untouched. False when the PDF could not be drawn.
-bool WriteReportPdf(const QTextDocument& report, const QString& title, const QDate& date,
+// What a saved report says before the report itself.
+struct ReportPdfHeading {
+  QString Title;  // in bold
+  QDate Date;
+  // The estimate's inputs, one line each, under "Исходные данные"; none: no such section.
+  QStringList Inputs;
+};
+
+// Writes `report` to the open `device` as a PDF of A4 pages with margins of 20 mm: the
+// heading's title in bold and its date below it, an empty line; the inputs under
+// "Исходные данные" and the report under "Результаты расчёта" when there are inputs; then
+// the report's lines in the document's own font, long lines wrapped, as many pages as they
+// take. `report` itself is left untouched. False when the PDF could not be drawn.
+bool WriteReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                     QIODevice& device);
 
 // Saves that PDF as the file `path`, all at once: it is written to a temporary file beside
 // `path`, which takes the name only once it is complete. A failure leaves nothing
 // half-written and whatever `path` held before untouched, and throws SaveError.
-void SaveReportPdf(const QTextDocument& report, const QString& title, const QDate& date,
+void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                    const QString& path);
 
 }  // namespace blockcalc

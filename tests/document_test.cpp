@@ -26,6 +26,7 @@
 
 #include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
+#include "tests/support/pdf_reading.h"
 #include "ui/count_field.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
@@ -381,6 +382,24 @@ class DocumentTest : public QObject {
     QTRY_COMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
     QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("12"));
     QCOMPARE(field->text(), QStringLiteral("8"));
+  }
+
+  // A PDF saved from an open estimate names it in its heading, without the mark of unsaved
+  // changes.
+  void pdfHeadingNamesTheEstimate() {
+    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    Apply(*form_, {{"Edit_b", "9"}});
+    Calculate();
+    QVERIFY(form_->isWindowModified());
+    savePath_ = Path(QStringLiteral("Дом.pdf"));
+    Item("MenuItem_FileSavePdf")->trigger();
+    testing::PdfDocument pdf;
+    QVERIFY(testing::ReadPdf(savePath_, &pdf));
+    const QStringList lines = testing::TextLines(pdf);
+    QCOMPARE(lines.value(0), QStringLiteral("Дом — ") + kTitle);
+    QCOMPARE(lines.value(3),
+             QStringLiteral("Строение: длина 9 м, ширина 8 м, высота по углам 3 м"));
   }
 
   void aboutBox() {

@@ -80,6 +80,12 @@ QString Refusal(const QByteArray& bytes) {
 
 }  // namespace
 
+}  // namespace blockcalc
+
+Q_DECLARE_METATYPE(blockcalc::EstimateFields)
+
+namespace blockcalc {
+
 class EstimateFileTest : public QObject {
   Q_OBJECT
 
@@ -176,6 +182,50 @@ class EstimateFileTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QCOMPARE(Refusal(bytes), reason);
+  }
+
+  // What a saved report says it was calculated for: each value as its field shows it.
+  void describedInputs_data() {
+    QTest::addColumn<EstimateFields>("fields");
+    QTest::addColumn<QStringList>("lines");
+    EstimateFields start;
+    start.BuildingLength = QStringLiteral("7");
+    start.BuildingWidth = QStringLiteral("8");
+    start.CornerHeight = QStringLiteral("3");
+    start.TotalWallArea = QStringLiteral("0");
+    start.BlockItem = 1;
+    start.BlockLength = QStringLiteral("600");
+    start.BlockWidth = QStringLiteral("100");
+    start.BlockHeight = QStringLiteral("300");
+    start.BlockWeight = QStringLiteral("6.7");
+    start.BlockPrice = QStringLiteral("0");
+    start.MortarJointItem = 3;
+    start.MeshIntervalItem = 5;
+    QTest::newRow("the start values")
+        << start
+        << QStringList{"Строение: длина 7 м, ширина 8 м, высота по углам 3 м",
+                       "Фронтоны: нет",
+                       "Окна: нет",
+                       "Двери: нет",
+                       "Блок: 600*100*300 (D400)",
+                       "Размер блока: 600х100х300 мм, вес 6.7 кг, цена 0 р",
+                       "Кладка: стены в 0,5 бл., раствор 10 мм, сетка через 5 рядов"};
+    EstimateFields other = Sample();
+    QTest::newRow("totals, counts, an own block")
+        << other
+        << QStringList{"Строение: общая площадь стен 1e3 м2",
+                       "Фронтоны: 2 шт, ширина 8 м, высота 2,5 м",
+                       "Окна: 9999 шт, общая площадь € м2",
+                       "Двери: нет",
+                       "Блок: свои размеры",
+                       "Размер блока: 625х-INFх250\t мм, вес 12,4 кг, цена \"кавычки\" и \\ "
+                       "обратная черта р",
+                       "Кладка: стены в 2,5 бл., раствор 2 мм, сетка через 2 ряда"};
+  }
+  void describedInputs() {
+    QFETCH(EstimateFields, fields);
+    QFETCH(QStringList, lines);
+    QCOMPARE(DescribeInputs(fields), lines);
   }
 
   // Padded to just 1 MiB with blanks, a valid file still opens.

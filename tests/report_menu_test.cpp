@@ -265,7 +265,12 @@ class ReportMenuTest : public QObject {
     QVERIFY2(lines.value(1) == day.toString(QStringLiteral("dd.MM.yyyy")) ||
                  lines.value(1) == after.toString(QStringLiteral("dd.MM.yyyy")),
              qPrintable(lines.value(1)));
-    QCOMPARE(lines.mid(2), ReportLines());
+    // What the estimate was calculated for, then the report.
+    const QStringList inputs = DescribeInputs(form_->ReadFields());
+    QCOMPARE(inputs.size(), 7);
+    QCOMPARE(lines.mid(2, 9), QStringList{QStringLiteral("Исходные данные")} + inputs +
+                                  QStringList{QStringLiteral("Результаты расчёта")});
+    QCOMPARE(lines.mid(11), ReportLines());
     QCOMPARE(pdf.info.value(QStringLiteral("Title")), form_->windowTitle());
     // In the face the report box shows, as the PDF names it.
     const QString face = QFontInfo(Report()->font()).family().remove(QLatin1Char(' '));

@@ -104,7 +104,7 @@ class ReportPdfTest : public QObject {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Расчет 2026-12-14.pdf"));
     try {
-      SaveReportPdf(*box.document(), kTitle, kDate, path);
+      SaveReportPdf(*box.document(), {kTitle, kDate, {}}, path);
     } catch (const SaveError& e) {
       QFAIL(qPrintable(e.message()));
     }
@@ -224,7 +224,7 @@ class ReportPdfTest : public QObject {
     QTextEdit box;
     testing::SetUpReportBox(box);
     Fill(box, FromReport(testing::StartValuesReport()));
-    SaveReportPdf(*box.document(), kTitle, kDate, path);
+    SaveReportPdf(*box.document(), {kTitle, kDate, {}}, path);
     PdfDocument pdf;
     QVERIFY(testing::ReadPdf(path, &pdf));
     QCOMPARE(testing::TextLines(pdf).value(2),
@@ -302,7 +302,7 @@ class ReportPdfTest : public QObject {
       }
 #endif
       try {
-        SaveReportPdf(*box.document(), kTitle, kDate, path);
+        SaveReportPdf(*box.document(), {kTitle, kDate, {}}, path);
       } catch (const SaveError& e) {
         message = e.message();
       }

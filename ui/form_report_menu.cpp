@@ -59,7 +59,9 @@ void TFormCalc::MenuItem_SavePdfClick() {
                                        QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   try {
-    SaveReportPdf(*reportBox_->document(), windowTitle(), today, path);
+    // The title as the window shows it, without Qt's mark for unsaved changes.
+    const QString title = QString(windowTitle()).remove(QStringLiteral("[*]"));
+    SaveReportPdf(*reportBox_->document(), {title, today, DescribeInputs(ReadFields())}, path);
   } catch (const SaveError& e) {
     ShowErrorBox(e.message());
   }
