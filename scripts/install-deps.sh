@@ -20,8 +20,10 @@ packages=(
   libqt6printsupport6 libcups2-dev
   # printing tests: a private print spooler, reading its PDFs back, the fonts they name
   cups-daemon cups-client poppler-utils fonts-dejavu-core
-  # the .deb and its test: dependencies from the binary, unpacking, desktop metadata checks
-  dpkg-dev file binutils desktop-file-utils appstream
+  # the .deb and its test: dependencies from the binary, unpacking, desktop metadata checks,
+  # and the desktop's file types (xdg-mime reads them through mimetype, in the last package)
+  dpkg-dev file binutils desktop-file-utils appstream shared-mime-info xdg-utils
+  libfile-mimeinfo-perl
 )
 # `install-deps.sh windows`: the Windows cross-build's list instead (scripts/test-windows.sh).
 if [ "${1:-}" = windows ]; then
