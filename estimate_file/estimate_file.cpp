@@ -1,5 +1,6 @@
 #include "estimate_file/estimate_file.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -63,6 +64,25 @@ class ObjectReader {
                  .arg(kMaxFieldText));
     }
     return value.toString();
+  }
+
+  // An array of exactly `count` texts.
+  QStringList Texts(const char* key, int count) {
+    const QJsonValue value = Take(key);
+    const QJsonArray array = value.toArray();
+    bool ok = value.isArray() && array.size() == count;
+    QStringList texts;
+    for (const QJsonValue& item : array) {
+      ok = ok && item.isString() && item.toString().size() <= kMaxFieldText;
+      texts.append(item.toString());
+    }
+    if (!ok) {
+      Refuse(QStringLiteral("поле «%1» должно быть списком из %2 строк не длиннее %3 символов")
+                 .arg(Name(key))
+                 .arg(count)
+                 .arg(kMaxFieldText));
+    }
+    return texts;
   }
 
   bool Flag(const char* key) {
@@ -197,6 +217,11 @@ QByteArray WriteEstimateFile(const EstimateFields& f) {
                          {"gables", Group(f.Gables, false)},
                          {"windows", Group(f.Windows, true)},
                          {"doors", Group(f.Doors, true)}};
+  if (!f.BlockPrices.isEmpty()) {
+    QJsonObject withPrices = file;
+    withPrices.insert(QStringLiteral("blockPrices"), QJsonArray::fromStringList(f.BlockPrices));
+    return QJsonDocument(withPrices).toJson(QJsonDocument::Indented);
+  }
   return QJsonDocument(file).toJson(QJsonDocument::Indented);
 }
 
@@ -256,6 +281,8 @@ EstimateFields ReadEstimateFile(const QByteArray& bytes) {
   f.Gables = ReadGroup(file, "gables", 0);
   f.Windows = ReadGroup(file, "windows", kWindowItems);
   f.Doors = ReadGroup(file, "doors", kDoorItems);
+  // Optional: files written before the comparison kept prices have none.
+  if (root.contains(QStringLiteral("blockPrices"))) f.BlockPrices = file.Texts("blockPrices", kBlockItems - 1);
   file.RefuseTheRest();
   return f;
 }

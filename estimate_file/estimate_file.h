@@ -43,6 +43,10 @@ struct EstimateFields {
   CountGroupFields Windows;
   CountGroupFields Doors;
 
+  // The prices typed for the catalogue's blocks in the comparison, one text each in the
+  // catalogue's order; empty where none was kept (a file written before they were).
+  QStringList BlockPrices;
+
   bool operator==(const EstimateFields&) const = default;
 };
 

@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckGroup(fields.Windows);
   CheckGroup(fields.Doors);
   Check(fields.Gables.SizeItem == 0);
+  Check(fields.BlockPrices.isEmpty() || fields.BlockPrices.size() == 11);
+  for (const QString& price : fields.BlockPrices) Check(price.size() <= blockcalc::kMaxFieldText);
   Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
   return 0;
 }

@@ -166,6 +166,9 @@ ESTIMATE_FILES = {
     "item_beyond_list": estimate_file(block__meshInterval=6),
     "not_utf8": estimate_file().replace(b'"8"', b'"\xff"'),
     "truncated": estimate_file()[:200],
+    "with_prices": estimate_file(blockPrices=["0", "150", "160,5", "", "0", "0", "0", "0", "0",
+                                              "0", "1e3"]),
+    "prices_too_few": estimate_file(blockPrices=["1", "2"]),
     "array": b"[1, 2, 3]",
     "empty": b"",
 }

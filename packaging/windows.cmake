@@ -39,3 +39,31 @@ if(CPACK_GENERATOR STREQUAL "NSIS")
 endif()
 ]=])
 include(CPack)
+
+# The third download: the program's own objects and libraries, with a project that links them
+# to another Qt, as Qt's licence (LGPL 3) asks of a program that carries Qt inside it.
+get_property(resource_objects GLOBAL PROPERTY BLOCKCALC_RESOURCE_OBJECT_TARGETS)
+set(kit_objects $<TARGET_OBJECTS:blockcalc>)
+foreach(target ${resource_objects})
+  list(APPEND kit_objects $<TARGET_OBJECTS:${target}>)
+endforeach()
+set(kit_libraries)
+foreach(library app_shell ui report_print report_lines estimate_file whole_file engine catalogue
+                version_text)
+  list(APPEND kit_libraries $<TARGET_FILE:${library}>)
+endforeach()
+set(BLOCKCALC_RELINK_KIT ${PROJECT_BINARY_DIR}/blockcalc-${PROJECT_VERSION}-win64-relink.zip)
+# The files' paths are known only when the build is generated.
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/relink_kit_files.cmake
+     CONTENT "set(OBJECTS \"${kit_objects}\")\nset(LIBRARIES \"${kit_libraries}\")\n")
+add_custom_command(OUTPUT ${BLOCKCALC_RELINK_KIT}
+  COMMAND ${CMAKE_COMMAND} -DKIT=${BLOCKCALC_RELINK_KIT}
+          -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/windows/relink
+          -DFILES=${CMAKE_CURRENT_BINARY_DIR}/relink_kit_files.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/make_relink_kit.cmake
+  DEPENDS blockcalc ${kit_libraries} ${CMAKE_CURRENT_SOURCE_DIR}/windows/relink/CMakeLists.txt
+          ${CMAKE_CURRENT_SOURCE_DIR}/windows/relink/README.txt
+          ${CMAKE_CURRENT_SOURCE_DIR}/windows/make_relink_kit.cmake
+  COMMENT "The relink kit"
+  VERBATIM)
+add_custom_target(relink_kit ALL DEPENDS ${BLOCKCALC_RELINK_KIT})

@@ -34,6 +34,7 @@ EstimateFields Sample() {
   f.Gables = {2, 0, QStringLiteral("8"), QStringLiteral("2,5"), false, QStringLiteral("15")};
   f.Windows = {9999, 6, QStringLiteral("2.40"), QStringLiteral("2.10"), true, QStringLiteral("€")};
   f.Doors = {0, 3, QStringLiteral("0.8"), QStringLiteral("2"), false, QString(kMaxFieldText, 'x')};
+  f.BlockPrices = {"0", "150", "160,50", "", "1e3", "0", "0", "0", "0", "0", "руб"};
   return f;
 }
 
@@ -93,6 +94,10 @@ class EstimateFileTest : public QObject {
   void writtenIsReadBack() {
     const EstimateFields sample = Sample();
     QVERIFY(ReadEstimateFile(WriteEstimateFile(sample)) == sample);
+    EstimateFields withoutPrices = sample;
+    withoutPrices.BlockPrices.clear();
+    QVERIFY(!WriteEstimateFile(withoutPrices).contains("blockPrices"));
+    QVERIFY(ReadEstimateFile(WriteEstimateFile(withoutPrices)) == withoutPrices);
     QVERIFY(ReadEstimateFile(WriteEstimateFile(EstimateFields{})) == EstimateFields{});
     // With a byte-order mark, as some editors save it.
     QVERIFY(ReadEstimateFile("\xEF\xBB\xBF" + WriteEstimateFile(sample)) == sample);
@@ -118,6 +123,7 @@ class EstimateFileTest : public QObject {
     QCOMPARE(f.Windows.Width, QStringLiteral("1.15"));
     QCOMPARE(f.Doors.UseTotalArea, true);
     QCOMPARE(f.Doors.TotalArea, QStringLiteral("4,2"));
+    QVERIFY(f.BlockPrices.isEmpty());  // written before the comparison kept prices
   }
 
   void refused_data() {
@@ -176,6 +182,11 @@ class EstimateFileTest : public QObject {
         "поле «doors.size» должно быть целым числом от 0 до 3");
     row("a total ticked in a group of none", With("doors.totalAreaTicked", true),
         "в поле «doors.totalAreaTicked» стоит true при количестве 0");
+    row("prices of too few blocks", With("blockPrices", QJsonArray{"1", "2"}),
+        "поле «blockPrices» должно быть списком из 11 строк не длиннее 32767 символов");
+    row("a price as a number",
+        With("blockPrices", QJsonArray{1, "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}),
+        "поле «blockPrices» должно быть списком из 11 строк не длиннее 32767 символов");
     row("over 1 MiB", QByteArray(kMaxEstimateFileBytes + 1, ' '), "файл больше 1 МиБ");
   }
   void refused() {

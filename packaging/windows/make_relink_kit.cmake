@@ -1,0 +1,20 @@
+# Puts the relink kit together: cmake -DKIT=<zip> -DSOURCE=<folder with CMakeLists.txt and
+# README.txt> -DFILES=<script setting OBJECTS and LIBRARIES> -P make_relink_kit.cmake
+include("${FILES}")
+get_filename_component(stage "${KIT}" DIRECTORY)
+set(stage "${stage}/relink-kit")
+file(REMOVE_RECURSE "${stage}")
+file(MAKE_DIRECTORY "${stage}/objects" "${stage}/lib")
+file(COPY "${SOURCE}/CMakeLists.txt" "${SOURCE}/README.txt" DESTINATION "${stage}")
+foreach(object ${OBJECTS})
+  file(COPY "${object}" DESTINATION "${stage}/objects")
+endforeach()
+foreach(library ${LIBRARIES})
+  file(COPY "${library}" DESTINATION "${stage}/lib")
+endforeach()
+file(REMOVE "${KIT}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${KIT}" --format=zip .
+                WORKING_DIRECTORY "${stage}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not make ${KIT}")
+endif()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/estimate.h"
+
+namespace blockcalc {
+
+// A value of the comparison: which report line it comes from, its unit, and its column's
+// heading.
+struct ComparisonColumn {
+  std::string_view Label;  // the report line's label, "Общий вес: "
+  std::string_view Unit;   // the line's unit, " кг"
+  std::string_view Heading;
+};
+
+// The values the report gives for one block, in the comparison's order.
+inline constexpr std::array<ComparisonColumn, 11> ComparisonColumns{{
+    {"Толщина стены: ", " мм", "Толщина стены, мм"},
+    {"Общее количество блоков: ", " шт", "Блоков, шт"},
+    {"Общий вес блоков: ", " кг", "Вес блоков, кг"},
+    {"Общий объем блоков: ", " м3", "Объём блоков, м3"},
+    {"Общая цена блоков: ", " р", "Цена блоков, р"},
+    {"Общее количество раствора: ", " м3", "Раствор, м3"},
+    {"Общий вес раствора: ", " кг", "Вес раствора, кг"},
+    {"Общий вес: ", " кг", "Общий вес, кг"},
+    {"Количество рядов с учетом швов: ", " шт", "Рядов, шт"},
+    {"Количество кладочной сетки: ", " м", "Кладочная сетка, м"},
+    {"Нагрузка на фундамент от стен: ", " кг/см2", "Нагрузка на фундамент, кг/см2"},
+}};
+
+// One block's row: the values exactly as its report writes them ("3189.2"), or the fault
+// that stopped its calculation, with its full stop as the error box shows it.
+struct ComparisonRow {
+  std::array<std::string, ComparisonColumns.size()> Values;
+  std::optional<std::string> Fault;
+};
+
+// The row of the block that `in` describes: the calculation the window makes when it is
+// calculated, its values read from the report lines it writes.
+ComparisonRow CompareBlock(const EstimateInput& in);
+
+}  // namespace blockcalc
