@@ -17,8 +17,8 @@ ComparisonRow CompareBlock(const EstimateInput& in) {
     for (const std::string& line : report.lines) {
       const std::string_view text(line);
       if (text.starts_with(column.Label) && text.ends_with(column.Unit)) {
-        row.Values[c] = std::string(
-            text.substr(column.Label.size(), text.size() - column.Label.size() - column.Unit.size()));
+        row.Values[c] = std::string(text.substr(
+            column.Label.size(), text.size() - column.Label.size() - column.Unit.size()));
         break;
       }
     }

@@ -13,6 +13,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTextTable>
 #include <QtMath>
 
 #include <filesystem>
@@ -99,6 +100,82 @@ bool WriteReportPdf(const QTextDocument& report, const ReportPdfHeading& heading
     DrawPage(page, painter, i);
   }
   return painter.end();
+}
+
+namespace {
+
+// The bytes as the file `path`, or SaveError saying about what and why not.
+void SaveBytes(const QByteArray& bytes, const QString& what, const QString& path) {
+  try {
+    WriteWholeFile(std::filesystem::path(path.toStdU16String()),
+                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const WholeFileError& e) {
+    throw SaveError(QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
+                        .arg(what, path, QString::fromUtf8(e.what())));
+  }
+}
+
+}  // namespace
+
+void SaveTablePdf(const ReportPdfHeading& heading, const QStringList& header,
+                  const QList<QStringList>& rows, const QString& path) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setTitle(heading.Title);
+    writer.setCreator(heading.Title);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                     QPageLayout::Millimeter));
+    QTextDocument page;
+    page.documentLayout()->setPaintDevice(&writer);
+    QFont font;
+    font.setPointSize(8);
+    page.setDefaultFont(font);
+    page.setDocumentMargin(0);
+    QTextDocument none;
+    BuildPage(page, none, heading);
+    QTextCursor cursor(&page);
+    cursor.movePosition(QTextCursor::End);
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setBorder(0.5);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    // The first column names a block and gets room for it; the numbers share the rest.
+    QList<QTextLength> widths;
+    if (header.size() > 1) {
+      const qreal name = 15;
+      widths.append(QTextLength(QTextLength::PercentageLength, name));
+      for (qsizetype c = 1; c < header.size(); ++c) {
+        widths.append(QTextLength(QTextLength::PercentageLength,
+                                  (100 - name) / static_cast<qreal>(header.size() - 1)));
+      }
+      format.setColumnWidthConstraints(widths);
+    }
+    QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()) + 1,
+                                           static_cast<int>(header.size()), format);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (int c = 0; c < header.size(); ++c)
+      table->cellAt(0, c).firstCursorPosition().insertText(header[c], bold);
+    for (int r = 0; r < rows.size(); ++r) {
+      for (int c = 0; c < header.size() && c < rows[r].size(); ++c) {
+        table->cellAt(r + 1, c).firstCursorPosition().insertText(rows[r][c]);
+      }
+    }
+    page.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    page.print(&writer);
+  }
+  if (pdf.data().isEmpty()) {
+    throw SaveError(QStringLiteral("Не удалось сохранить таблицу в файл «%1»: PDF не удалось "
+                                   "сформировать")
+                        .arg(path));
+  }
+  SaveBytes(pdf.data(), QStringLiteral("таблицу"), path);
 }
 
 void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -42,5 +43,10 @@ bool WriteReportPdf(const QTextDocument& report, const ReportPdfHeading& heading
 // half-written and whatever `path` held before untouched, and throws SaveError.
 void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                    const QString& path);
+
+// Saves a table as an A4 PDF in landscape, whole or not at all: the heading as above (inputs
+// under "Исходные данные"), then the table with `header` as its first row. Throws SaveError.
+void SaveTablePdf(const ReportPdfHeading& heading, const QStringList& header,
+                  const QList<QStringList>& rows, const QString& path);
 
 }  // namespace blockcalc

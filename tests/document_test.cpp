@@ -164,7 +164,8 @@ class DocumentTest : public QObject {
     QCOMPARE(bar->accessibleName(), QStringLiteral("Главное меню"));
     QStringList menus;
     for (const QAction* menu : bar->actions()) menus.append(menu->text());
-    QCOMPARE(menus, (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Справка")}));
+    QCOMPARE(menus, (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Расчёт"),
+                                 QStringLiteral("&Справка")}));
     const QAction* item = bar->findChild<QAction*>(name);
     QVERIFY(item);
     QCOMPARE(item->text(), text);

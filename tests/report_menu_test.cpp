@@ -181,8 +181,9 @@ class ReportMenuTest : public QObject {
     }
     QCOMPARE(items, (QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё"),
                                  QStringLiteral("-"), QStringLiteral("Сохранить в PDF…"),
-                                 QStringLiteral("Печать…")}));
-    QCOMPARE(enabled, (QList<bool>{canCopy, canSelectAll, true, true, true}));
+                                 QStringLiteral("Печать…"), QStringLiteral("-"),
+                                 QStringLiteral("Сравнить блоки…")}));
+    QCOMPARE(enabled, (QList<bool>{canCopy, canSelectAll, true, true, true, true, true}));
     // The keys the report box answers to are shown beside their items.
     QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     QCOMPARE(menu->actions()[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));

@@ -104,6 +104,7 @@ void TFormCalc::FormCreate() {
   baseTitle_ =
       windowTitle() + QStringLiteral(". Версия ") + QString::fromLocal8Bit(ReadVersionText());
   setWindowTitle(baseTitle_);
+  for (const BlockType& block : BlockCatalogue) blockPrices_.append(Text(block.Price));
   startFields_ = ReadFields();
 }
 

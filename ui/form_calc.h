@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace blockcalc {
 
+class BlockComparisonWindow;
 class CountGroupBox;
 
 // The calculator's one window: the inputs of an estimate in a scrolling column at the left,
@@ -112,6 +113,11 @@ class TFormCalc : public QWidget {
   void MenuItem_SaveAsClick();
   void MenuItem_ExitClick();
   void MenuItem_AboutClick();
+  // "Сравнить блоки…": the comparison window, made the first time, kept in step with the
+  // fields from then on.
+  void MenuItem_CompareClick();
+  void UpdateComparison();
+  void ComparisonPriceEdited();
   // The maker's site with the version, as the link opens it.
   static QString SiteAddress();
   void RichEditContextPopup(const QPoint& position);
@@ -157,6 +163,8 @@ class TFormCalc : public QWidget {
   QString baseTitle_;           // the title with the version, without a document
   QString documentPath_;        // the estimate file the window shows, if any
   EstimateFields startFields_;  // what the fields show when the window opens
+  BlockComparisonWindow* comparison_ = nullptr;
+  QStringList blockPrices_;  // typed in the comparison, for the window's life
   bool settingFields_ = false;
 
   std::function<void()> firstCreateStep_;

@@ -21,6 +21,7 @@
 
 #include "files/whole_file.h"
 #include "ui/about_box.h"
+#include "ui/block_comparison.h"
 #include "ui/count_field.h"
 #include "ui/count_group_box.h"
 #include "ui/error_box.h"
@@ -87,6 +88,9 @@ void TFormCalc::BuildMenuBar(QLayout* client) {
        &TFormCalc::MenuItem_PrintClick);
   file->addSeparator();
   item(file, "MenuItem_Exit", QStringLiteral("В&ыход"), {}, &TFormCalc::MenuItem_ExitClick);
+  QMenu* estimate = menu("MenuEstimate", QStringLiteral("&Расчёт"));
+  item(estimate, "MenuItem_Compare", QStringLiteral("&Сравнить блоки…"),
+       QKeySequence(Qt::CTRL | Qt::Key_B), &TFormCalc::MenuItem_CompareClick);
   QMenu* help = menu("MenuHelp", QStringLiteral("&Справка"));
   item(help, "MenuItem_About", QStringLiteral("&О программе"), {}, &TFormCalc::MenuItem_AboutClick);
 }
@@ -110,6 +114,7 @@ EstimateFields TFormCalc::ReadFields() const {
   f.Gables = gableGroup_->Fields();
   f.Windows = windowGroup_->Fields();
   f.Doors = doorGroup_->Fields();
+  f.BlockPrices = blockPrices_;
   return f;
 }
 
@@ -134,8 +139,12 @@ void TFormCalc::SetFields(const EstimateFields& f) {
   gableGroup_->SetFields(f.Gables);
   windowGroup_->SetFields(f.Windows);
   doorGroup_->SetFields(f.Doors);
+  // A file written before the comparison kept prices has the catalogue's own.
+  blockPrices_ = f.BlockPrices.isEmpty() ? startFields_.BlockPrices : f.BlockPrices;
+  if (comparison_) comparison_->Model()->SetPrices(blockPrices_);
   RealignColumn();
   settingFields_ = false;
+  UpdateComparison();
 }
 
 // Every change the user makes to an input marks the document as changed.
@@ -152,7 +161,35 @@ void TFormCalc::WatchForChanges() {
 }
 
 void TFormCalc::FieldChanged() {
-  if (!settingFields_ && !documentPath_.isEmpty()) setWindowModified(true);
+  if (settingFields_) return;
+  if (!documentPath_.isEmpty()) setWindowModified(true);
+  UpdateComparison();
+}
+
+void TFormCalc::MenuItem_CompareClick() {
+  if (!comparison_) {
+    comparison_ = new BlockComparisonWindow(this);
+    comparison_->Model()->SetPrices(blockPrices_);
+    comparison_->SetInputsDescription([this] { return DescribeInputs(ReadFields()); });
+    connect(comparison_->Model(), &BlockComparisonModel::priceEdited, this,
+            &TFormCalc::ComparisonPriceEdited);
+  }
+  comparison_->show();
+  UpdateComparison();
+  comparison_->raise();
+  comparison_->activateWindow();
+}
+
+// Twelve estimates take microseconds: every change of an input recomputes them all.
+void TFormCalc::UpdateComparison() {
+  if (!comparison_ || !comparison_->isVisible()) return;
+  comparison_->Model()->Recompute(ReadEstimateInput(), blockSelector_->currentIndex(),
+                                  blockPriceEdit_->text());
+}
+
+void TFormCalc::ComparisonPriceEdited() {
+  blockPrices_ = comparison_->Model()->Prices();
+  if (!documentPath_.isEmpty()) setWindowModified(true);
 }
 
 // With a document, the title names it first, and Qt marks it when it has unsaved changes.

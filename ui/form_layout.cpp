@@ -136,10 +136,12 @@ void TFormCalc::BuildLayout() {
   client->setSpacing(0);
   // Above the client area, which keeps its size: the window grows by the bar's height.
   BuildMenuBar(client);
-  const int barHeight = menuBar_->sizeHint().height();
-  resize(kClientWidth, kClientHeight + barHeight);
-  PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop),
-                         QSize(kClientWidth, kClientHeight + barHeight));
+  // The bar's height is final only once the window is shown and its fonts are settled.
+  const auto designed = [this] {
+    return QSize(kClientWidth, kClientHeight + menuBar_->sizeHint().height());
+  };
+  resize(designed());
+  PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop), designed);
 
   inputColumn_ = new QScrollArea(this);
   inputColumn_->setObjectName(QStringLiteral("ScrollBox1"));

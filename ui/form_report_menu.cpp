@@ -35,6 +35,10 @@ void TFormCalc::BuildReportMenu() {
   reportMenu_->addSeparator();
   QAction* savePdfItem = add("MenuItem_SavePdf", QStringLiteral("Сохранить в PDF…"));
   QAction* printItem = add("MenuItem_Print", QStringLiteral("Печать…"));
+  reportMenu_->addSeparator();
+  QAction* compareItem = add("MenuItem_ReportCompare", QStringLiteral("Сравнить блоки…"));
+  compareItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  connect(compareItem, &QAction::triggered, this, &TFormCalc::MenuItem_CompareClick);
   connect(copyItem_, &QAction::triggered, reportBox_, &QTextEdit::copy);
   connect(selectAllItem_, &QAction::triggered, reportBox_, &QTextEdit::selectAll);
   connect(savePdfItem, &QAction::triggered, this, &TFormCalc::MenuItem_SavePdfClick);

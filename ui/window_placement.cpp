@@ -42,11 +42,12 @@ namespace {
 
 class ScreenPlacement : public QObject {
  public:
-  ScreenPlacement(QWidget& window, const QPoint& designedFrameTopLeft, const QSize& designedSize)
+  ScreenPlacement(QWidget& window, const QPoint& designedFrameTopLeft,
+                  std::function<QSize()> designedSize)
       : QObject(&window),
         window_(window),
         designedFrameTopLeft_(designedFrameTopLeft),
-        designedSize_(designedSize) {
+        designedSize_(std::move(designedSize)) {
     window.installEventFilter(this);
   }
 
@@ -78,7 +79,7 @@ class ScreenPlacement : public QObject {
     const qreal ratio = handle->devicePixelRatio();
     if (ratio != std::floor(ratio)) frame += QMargins(1, 1, 1, 1);
     const WindowPlacement placement =
-        PlaceWindow(screen->availableGeometry(), designedFrameTopLeft_, designedSize_,
+        PlaceWindow(screen->availableGeometry(), designedFrameTopLeft_, designedSize_(),
                     window_.minimumSize().expandedTo(window_.minimumSizeHint()), frame);
     // A top-level widget's position is that of its frame.
     window_.move(placement.frameTopLeft);
@@ -95,14 +96,14 @@ class ScreenPlacement : public QObject {
 
   QWidget& window_;
   const QPoint designedFrameTopLeft_;
-  const QSize designedSize_;
+  const std::function<QSize()> designedSize_;
 };
 
 }  // namespace
 
 void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
-                            const QSize& designedSize) {
-  new ScreenPlacement(window, designedFrameTopLeft, designedSize);
+                            std::function<QSize()> designedSize) {
+  new ScreenPlacement(window, designedFrameTopLeft, std::move(designedSize));
 }
 
 }  // namespace blockcalc

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace blockcalc {
@@ -31,7 +33,8 @@ WindowPlacement PlaceWindow(const QRect& available, const QPoint& designedFrameT
 // it. Where the frame is only known once the window is mapped (X11 window managers), the
 // first exposure checks again and places the window anew if its frame leaves the screen; a
 // window the window system put elsewhere on the screen stays there.
+// `designedSize` is asked when the window is first shown, once its menu bar has its height.
 void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
-                            const QSize& designedSize);
+                            std::function<QSize()> designedSize);
 
 }  // namespace blockcalc

@@ -112,9 +112,10 @@ done
 [ "$(ls "$cups/spool"/d*-001 | wc -l)" -eq 1 ] || fail "more than one job"
 # The program names the job "Расчет". Wine 8 hands CUPS the name in a buffer of two bytes per
 # UTF-16 unit, terminator included, which the six Cyrillic letters in UTF-8 (twelve bytes)
-# overflow by one: CUPS receives "Расче". Any other name is ours.
+# overflow by one: CUPS receives "Расче", and then whatever bytes follow the buffer until a
+# zero (seen: none, and "��O"). Any other name is ours.
 name=$(sed -n 's/^[0-9]* Test //p' "$cups/logs/page_log")
-[ "$name" = "Расчет" ] || [ "$name" = "Расче" ] || fail "job name «$name»"
+[ "$name" = "Расчет" ] || [[ "$name" == "Расче"* ]] || fail "job name «$name»"
 
 # The job is what Wine's printer driver made of the page; its text must hold every line.
 gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile="$work/job.txt" "$job" 2>/dev/null ||
