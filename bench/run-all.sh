@@ -72,6 +72,9 @@ am=$(printf '%s\n' "${app_m[@]}" | median)
 engine=$(./build/bench/estimate_bench --benchmark_filter=BM_WholeEstimate \
   --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
+comparison=$(./build/bench/comparison_bench --benchmark_repetitions=10 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+  awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
 paint=$(./build/bench/calculate_paint_bench 2>/dev/null | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
 print=$(./build/bench/print_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3; exit}')
@@ -83,6 +86,7 @@ cat <<TABLE
 | start-up to window mapped (median of $runs) | $(awk -v v="$at" 'BEGIN{printf "%.1f", v/1000}') ms | $(awk -v v="$et" 'BEGIN{printf "%.1f", v/1000}') ms | $(ratio "$at" "$et") | ≤ 1.3 |
 | peak resident memory (median of $runs) | $((am / 1024)) MiB | $((em / 1024)) MiB | $(ratio "$am" "$em") | ≤ 1.3 |
 | one estimate with its report lines (median) | ${engine} µs | | | < 20 µs |
+| "Сравнение блоков": one full recompute of the table (median) | ${comparison} µs | | | < 1 ms |
 | click on "Расчитать" to report painted (median) | ${paint} ms | | | < 16 ms |
 | "Печать": the report sent until the spooler accepted the job (median) | ${print:-n/a} ms | | | < 1 s |
 TABLE

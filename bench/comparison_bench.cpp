@@ -1,0 +1,58 @@
+// One full recompute of "Сравнение блоков": the twelve estimates with their report lines, the
+// rows' values cut from them, and the sort proxy putting the rows in order again, as every
+// change of a field in the window does.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "engine/numbers.h"
+#include "ui/block_comparison.h"
+
+namespace blockcalc {
+namespace {
+
+EstimateInput StartValues() {
+  EstimateInput in;
+  in.BuildingLength = 7;
+  in.BuildingWidth = 8;
+  in.CornerHeight = 3;
+  in.WallThicknessBlocks = 0.5;
+  in.MortarThicknessMm = 10;
+  in.BlockLengthMm = 600;
+  in.BlockWidthMm = 100;
+  in.BlockHeightMm = 300;
+  in.BlockWeightKg = 6.7;
+  in.MeshIntervalIndex = 5;
+  return in;
+}
+
+// The own block picked, so all twelve rows are there; sorted by the blocks' weight.
+void BM_RecomputeComparison(benchmark::State& state) {
+  BlockComparisonModel model;
+  BlockComparisonSort sorted;
+  sorted.setSourceModel(&model);
+  sorted.setDynamicSortFilter(true);
+  sorted.sort(BlockComparisonModel::kFirstValueColumn + 2, Qt::AscendingOrder);
+  EstimateInput in = StartValues();
+  double height = 3;
+  for (auto _ : state) {
+    // A new corner height each time, as typing gives.
+    height = height == 3 ? 3.1 : 3;
+    in.CornerHeight = height;
+    model.Recompute(in, 0, QStringLiteral("0"));
+    benchmark::DoNotOptimize(sorted.index(0, 0).data());
+  }
+}
+BENCHMARK(BM_RecomputeComparison);
+
+}  // namespace
+}  // namespace blockcalc
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
