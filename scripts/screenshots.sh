@@ -57,4 +57,24 @@ sleep 0.3
 xdotool click 3
 sleep 0.5
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/window-menu.png"
-echo "written: $out/window-open.png $out/window-report.png $out/window-menu.png"
+xdotool key Escape
+sleep 0.3
+
+# "Сравнение блоков" for the same house, opened with Ctrl+B, sorted by the load on the
+# foundation with a click on its heading.
+xdotool windowfocus --sync "$window"
+key ctrl+b
+compare=
+for _ in $(seq 100); do
+  compare=$(xdotool search --onlyvisible --name 'Сравнение блоков' 2>/dev/null | head -n 1 || true)
+  [ -n "$compare" ] && break
+  sleep 0.05
+done
+[ -n "$compare" ] || { echo "the comparison did not appear" >&2; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$compare")"
+xdotool mousemove $((X + WIDTH - 70)) $((Y + 60)) click 1
+sleep 0.5
+import -window "$compare" "$out/window-compare.png"
+echo "written: $out/window-open.png $out/window-report.png $out/window-menu.png" \
+  "$out/window-compare.png"

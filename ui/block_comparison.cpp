@@ -150,7 +150,7 @@ QVariant BlockComparisonModel::headerData(int section, Qt::Orientation orientati
                                           int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   if (section == kNameColumn) return QStringLiteral("Блок");
-  if (section == kPriceColumn) return QStringLiteral("Цена блока, р");
+  if (section == kPriceColumn) return QStringLiteral("Цена\nблока, р");
   if (section >= kFirstValueColumn && section < columnCount()) {
     return Utf8(ComparisonColumns[static_cast<std::size_t>(section - kFirstValueColumn)].Heading);
   }
@@ -191,6 +191,8 @@ bool BlockComparisonSort::lessThan(const QModelIndex& left, const QModelIndex& r
 BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("FormCompare"));
+  // The main window's font, so the table reads like the report beside it.
+  setAttribute(Qt::WA_WindowPropagation);
   setWindowTitle(QStringLiteral("Сравнение блоков"));
   setAccessibleName(windowTitle());
 
@@ -218,6 +220,7 @@ BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
   table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->setWordWrap(false);
@@ -246,8 +249,8 @@ BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
 
   const QPoint near =
       mainWindow ? mainWindow->frameGeometry().topLeft() + QPoint(40, 60) : QPoint();
-  resize(1180, 420);
-  PlaceOnScreenWhenShown(*this, near, [] { return QSize(1180, 420); });
+  resize(1220, 400);
+  PlaceOnScreenWhenShown(*this, near, [] { return QSize(1220, 400); });
 }
 
 void BlockComparisonWindow::SpanFaults() {
@@ -281,13 +284,18 @@ QString SpreadsheetText(const QModelIndex& index) {
 
 }  // namespace
 
+QString BlockComparisonWindow::Heading(int column) const {
+  return sorted_->headerData(column, Qt::Horizontal).toString().replace(QLatin1Char('\n'),
+                                                                        QLatin1Char(' '));
+}
+
 QString BlockComparisonWindow::RowsAsText() const {
   QList<int> rows = RowsInViewOrder(true);
   if (rows.isEmpty()) rows = RowsInViewOrder(false);
   QStringList lines;
   QStringList header;
   for (int c = 0; c < sorted_->columnCount(); ++c) {
-    header.append(sorted_->headerData(c, Qt::Horizontal).toString());
+    header.append(Heading(c));
   }
   lines.append(header.join(QLatin1Char('\t')));
   for (const int row : rows) {
@@ -312,7 +320,7 @@ QByteArray BlockComparisonWindow::TableAsCsv() const {
   QStringList lines;
   QStringList header;
   for (int c = 0; c < sorted_->columnCount(); ++c) {
-    header.append(field(sorted_->headerData(c, Qt::Horizontal).toString()));
+    header.append(field(Heading(c)));
   }
   lines.append(header.join(QLatin1Char(';')));
   for (const int row : RowsInViewOrder(false)) {
@@ -371,9 +379,7 @@ void BlockComparisonWindow::SavePdfClick() {
                                        QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   QStringList header;
-  for (int c = 0; c < sorted_->columnCount(); ++c) {
-    header.append(sorted_->headerData(c, Qt::Horizontal).toString());
-  }
+  for (int c = 0; c < sorted_->columnCount(); ++c) header.append(Heading(c));
   QList<QStringList> rows;
   for (const int row : RowsInViewOrder(false)) {
     QStringList cells;

@@ -102,6 +102,8 @@ class BlockComparisonWindow : public QWidget {
 
  private:
   QList<int> RowsInViewOrder(bool selectedOnly) const;
+  // A column's heading on one line, for what leaves the window.
+  QString Heading(int column) const;
   void SpanFaults();
 
   BlockComparisonModel* model_ = nullptr;
