@@ -7,9 +7,9 @@ namespace blockcalc {
 
 // The items of the block group's three lists, as the window shows them; the calculation reads
 // the first two as numbers and the third by its index.
-inline constexpr std::array<std::string_view, 5> WallThicknessItems{"0,5", "1", "1,5", "2", "2,5"};
-inline constexpr std::array<std::string_view, 6> MortarJointItems{"2", "5", "7", "10", "15", "20"};
-inline constexpr std::array<std::string_view, 6> MeshIntervalItems{
+inline constexpr std::array<std::string_view, 5> kWallThicknessItems{"0,5", "1", "1,5", "2", "2,5"};
+inline constexpr std::array<std::string_view, 6> kMortarJointItems{"2", "5", "7", "10", "15", "20"};
+inline constexpr std::array<std::string_view, 6> kMeshIntervalItems{
     "Каждый ряд", "Через 1 ряд", "Через 2 ряда", "Через 3 ряда", "Через 4 ряда", "Через 5 рядов"};
 
 }  // namespace blockcalc

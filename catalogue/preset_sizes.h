@@ -18,7 +18,7 @@ struct PresetSize {
 
 // The window items use the Cyrillic "х" and a decimal comma, the door items a Latin "x" and a
 // point; item 3 of the windows writes the same numbers as item 1.
-inline constexpr std::array<PresetSize, 6> WindowSizes{{
+inline constexpr std::array<PresetSize, 6> kWindowSizes{{
     {"1,15 х 1,90 м Одностворчатые", "1.15", "1.90"},
     {"0,85 х 1,15 м Одностворчатые", "0.85", "1.15"},
     {"1,15 х 1,90 м Двустворчатые", "1.15", "1.90"},
@@ -27,7 +27,7 @@ inline constexpr std::array<PresetSize, 6> WindowSizes{{
     {"2,40 х 2,10 м Трехстворчатые", "2.40", "2.10"},
 }};
 
-inline constexpr std::array<PresetSize, 3> DoorSizes{{
+inline constexpr std::array<PresetSize, 3> kDoorSizes{{
     {"0.6 x 2", "0.6", "2"},
     {"0.7 x 2", "0.7", "2"},
     {"0.8 x 2", "0.8", "2"},

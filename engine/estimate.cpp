@@ -102,9 +102,9 @@ EstimateOutcome ComputeEstimate(const EstimateInput& in) {
   const ExtendedPrecisionScope extended;
   EstimateOutcome out;
   try {
-    ComputeStages(in, out.result, out.completed);
+    ComputeStages(in, out.Result, out.Completed);
   } catch (const FloatFault& fault) {
-    out.fault = fault;
+    out.Fault = fault;
   }
   return out;
 }

@@ -96,9 +96,9 @@ enum class EstimateStage {
 };
 
 struct EstimateOutcome {
-  EstimateResult result;
-  EstimateStage completed = EstimateStage::Nothing;
-  std::optional<FloatFault> fault;  // set exactly when completed is not Masonry
+  EstimateResult Result;
+  EstimateStage Completed = EstimateStage::Nothing;
+  std::optional<FloatFault> Fault;  // set exactly when Completed is not Masonry
 };
 
 constexpr double kMortarDensity = 1900;  // kg/m3

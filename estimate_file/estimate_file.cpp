@@ -23,11 +23,11 @@ namespace {
 
 // The list items a file may choose, counting "Свои размеры" where a list has it.
 constexpr int kBlockItems = static_cast<int>(BlockCatalogue.size()) + 1;
-constexpr int kWindowItems = static_cast<int>(WindowSizes.size()) + 1;
-constexpr int kDoorItems = static_cast<int>(DoorSizes.size()) + 1;
-constexpr int kWallThicknessItems = static_cast<int>(WallThicknessItems.size());
-constexpr int kMortarJointItems = static_cast<int>(MortarJointItems.size());
-constexpr int kMeshIntervalItems = static_cast<int>(MeshIntervalItems.size());
+constexpr int kWindowItems = static_cast<int>(kWindowSizes.size()) + 1;
+constexpr int kDoorItems = static_cast<int>(kDoorSizes.size()) + 1;
+constexpr int kWallThicknessChoices = static_cast<int>(kWallThicknessItems.size());
+constexpr int kMortarJointChoices = static_cast<int>(kMortarJointItems.size());
+constexpr int kMeshIntervalChoices = static_cast<int>(kMeshIntervalItems.size());
 
 QJsonObject Group(const CountGroupFields& g, bool hasSizeList) {
   QJsonObject group{{"count", g.Count},
@@ -187,11 +187,11 @@ QStringList DescribeInputs(const EstimateFields& f) {
       QStringLiteral("Блок: %1").arg(block ? Utf8(block->Name) : QStringLiteral("свои размеры")));
   lines.append(QStringLiteral("Размер блока: %1х%2х%3 мм, вес %4 кг, цена %5 р")
                    .arg(f.BlockLength, f.BlockWidth, f.BlockHeight, f.BlockWeight, f.BlockPrice));
-  QString mesh = Item(MeshIntervalItems, f.MeshIntervalItem);
+  QString mesh = Item(kMeshIntervalItems, f.MeshIntervalItem);
   if (!mesh.isEmpty()) mesh[0] = mesh[0].toLower();
   lines.append(QStringLiteral("Кладка: стены в %1 бл., раствор %2 мм, сетка %3")
-                   .arg(Item(WallThicknessItems, f.WallThicknessItem),
-                        Item(MortarJointItems, f.MortarJointItem), mesh));
+                   .arg(Item(kWallThicknessItems, f.WallThicknessItem),
+                        Item(kMortarJointItems, f.MortarJointItem), mesh));
   return lines;
 }
 
@@ -273,16 +273,17 @@ EstimateFields ReadEstimateFile(const QByteArray& bytes) {
     f.BlockHeight = block.Text("height");
     f.BlockWeight = block.Text("weight");
     f.BlockPrice = block.Text("price");
-    f.WallThicknessItem = block.Item("wallThickness", kWallThicknessItems);
-    f.MortarJointItem = block.Item("mortarJoint", kMortarJointItems);
-    f.MeshIntervalItem = block.Item("meshInterval", kMeshIntervalItems);
+    f.WallThicknessItem = block.Item("wallThickness", kWallThicknessChoices);
+    f.MortarJointItem = block.Item("mortarJoint", kMortarJointChoices);
+    f.MeshIntervalItem = block.Item("meshInterval", kMeshIntervalChoices);
     block.RefuseTheRest();
   }
   f.Gables = ReadGroup(file, "gables", 0);
   f.Windows = ReadGroup(file, "windows", kWindowItems);
   f.Doors = ReadGroup(file, "doors", kDoorItems);
   // Optional: files written before the comparison kept prices have none.
-  if (root.contains(QStringLiteral("blockPrices"))) f.BlockPrices = file.Texts("blockPrices", kBlockItems - 1);
+  if (root.contains(QStringLiteral("blockPrices")))
+    f.BlockPrices = file.Texts("blockPrices", kBlockItems - 1);
   file.RefuseTheRest();
   return f;
 }

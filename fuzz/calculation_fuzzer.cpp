@@ -199,9 +199,9 @@ FuzzedEstimate ReadEstimate(ByteReader& r) {
                "\nreport (cleared %d, fault %s):\n",
                in.GableCount, in.WindowCount, in.DoorCount, in.UseTotalWallArea,
                in.UseTotalGableArea, in.UseTotalWindowArea, in.UseTotalDoorArea, f.wallItem,
-               f.mortarItem, in.MeshIntervalIndex, report.cleared,
-               report.fault ? report.fault->what() : "none");
-  for (const std::string& line : report.lines) std::fprintf(stderr, "  «%s»\n", line.c_str());
+               f.mortarItem, in.MeshIntervalIndex, report.Cleared,
+               report.Fault ? report.Fault->what() : "none");
+  for (const std::string& line : report.Lines) std::fprintf(stderr, "  «%s»\n", line.c_str());
   std::abort();
 }
 

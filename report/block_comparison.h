@@ -12,13 +12,13 @@ namespace blockcalc {
 // A value of the comparison: which report line it comes from, its unit, and its column's
 // heading.
 struct ComparisonColumn {
-  std::string_view Label;  // the report line's label, "Общий вес: "
-  std::string_view Unit;   // the line's unit, " кг"
+  std::string_view Label;    // the report line's label, "Общий вес: "
+  std::string_view Unit;     // the line's unit, " кг"
   std::string_view Heading;  // "\n" where a narrow column breaks it
 };
 
 // The values the report gives for one block, in the comparison's order.
-inline constexpr std::array<ComparisonColumn, 11> ComparisonColumns{{
+inline constexpr std::array<ComparisonColumn, 11> kComparisonColumns{{
     {"Толщина стены: ", " мм", "Толщина\nстены, мм"},
     {"Общее количество блоков: ", " шт", "Блоков,\nшт"},
     {"Общий вес блоков: ", " кг", "Вес\nблоков, кг"},
@@ -35,7 +35,7 @@ inline constexpr std::array<ComparisonColumn, 11> ComparisonColumns{{
 // One block's row: the values exactly as its report writes them ("3189.2"), or the fault
 // that stopped its calculation, with its full stop as the error box shows it.
 struct ComparisonRow {
-  std::array<std::string, ComparisonColumns.size()> Values;
+  std::array<std::string, kComparisonColumns.size()> Values;
   std::optional<std::string> Fault;
 };
 

@@ -37,7 +37,7 @@ class LineWriter {
 };
 
 bool Reached(const EstimateOutcome& o, EstimateStage stage) {
-  return static_cast<int>(o.completed) >= static_cast<int>(stage);
+  return static_cast<int>(o.Completed) >= static_cast<int>(stage);
 }
 
 // One count group: the count and the area of one piece unless a total was typed, then the
@@ -55,7 +55,7 @@ void WriteCountGroup(LineWriter& w, std::int32_t count, bool useTotal, double pi
 }
 
 void WriteLines(const EstimateInput& in, const EstimateOutcome& o, LineWriter& w) {
-  const EstimateResult& r = o.result;
+  const EstimateResult& r = o.Result;
   w.Rounded("Периметр ограждающих конструкций: ", r.Perimeter, kHundredths, " м");
   w.Rounded("Площадь стен: ", r.WallArea, kHundredths, " м2");
   w.Blank();
@@ -105,15 +105,15 @@ void WriteLines(const EstimateInput& in, const EstimateOutcome& o, LineWriter& w
 
 CalculationReport BuildReport(const EstimateInput& in, const EstimateOutcome& outcome) {
   CalculationReport report;
-  report.fault = outcome.fault;
-  if (outcome.completed == EstimateStage::Nothing) return report;  // the old report stays
-  report.cleared = true;
-  LineWriter writer(report.lines);
+  report.Fault = outcome.Fault;
+  if (outcome.Completed == EstimateStage::Nothing) return report;  // the old report stays
+  report.Cleared = true;
+  LineWriter writer(report.Lines);
   try {
     WriteLines(in, outcome, writer);
   } catch (const FloatFault& fault) {
     // Rounding for a line faulted before the computation got any further.
-    report.fault = fault;
+    report.Fault = fault;
   }
   return report;
 }

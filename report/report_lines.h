@@ -10,12 +10,12 @@
 namespace blockcalc {
 
 // What one calculation does to the report box. A fault before the perimeter and the wall
-// area are stored leaves the box alone (cleared is false); otherwise the box is emptied and
-// `lines` appended, UTF-8, one paragraph each.
+// area are stored leaves the box alone (Cleared is false); otherwise the box is emptied and
+// `Lines` appended, UTF-8, one paragraph each.
 struct CalculationReport {
-  bool cleared = false;
-  std::vector<std::string> lines;
-  std::optional<FloatFault> fault;
+  bool Cleared = false;
+  std::vector<std::string> Lines;
+  std::optional<FloatFault> Fault;
 };
 
 // The report lines of a computed estimate, in the order the calculation writes them: a

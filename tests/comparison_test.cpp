@@ -54,7 +54,7 @@ void Apply(TFormCalc& form, const Actions& actions) {
 }
 
 constexpr int kCatalogueRows = static_cast<int>(BlockCatalogue.size());
-constexpr int kValues = static_cast<int>(ComparisonColumns.size());
+constexpr int kValues = static_cast<int>(kComparisonColumns.size());
 
 }  // namespace
 
@@ -102,7 +102,7 @@ class ComparisonTest : public QObject {
       return;
     }
     for (int c = 0; c < kValues; ++c) {
-      const ComparisonColumn& column = ComparisonColumns[static_cast<std::size_t>(c)];
+      const ComparisonColumn& column = kComparisonColumns[static_cast<std::size_t>(c)];
       const QString line =
           QString::fromUtf8(column.Label.data(), static_cast<qsizetype>(column.Label.size())) +
           row.value(BlockComparisonModel::kFirstValueColumn + c) +

@@ -38,10 +38,10 @@ TEST_P(EstimateTest, ComputesEveryQuantity) {
   EstimateInput in = StartValues();
   GetParam().change(in);
   const EstimateOutcome out = ComputeEstimate(in);
-  ASSERT_FALSE(out.fault.has_value()) << out.fault->what();
-  ASSERT_EQ(out.completed, EstimateStage::Masonry);
+  ASSERT_FALSE(out.Fault.has_value()) << out.Fault->what();
+  ASSERT_EQ(out.Completed, EstimateStage::Masonry);
   for (const auto& [field, text] : GetParam().expected) {
-    EXPECT_EQ(FormatNumber(out.result.*field), text);
+    EXPECT_EQ(FormatNumber(out.Result.*field), text);
   }
 }
 
@@ -253,8 +253,8 @@ TEST_P(MillimetresToMetresTest, StoresTheProductWithTheDoubleFactor) {
   EstimateInput in = StartValues();
   in.*GetParam().millimetres = GetParam().typed;
   const EstimateOutcome out = ComputeEstimate(in);
-  ASSERT_FALSE(out.fault.has_value()) << out.fault->what();
-  EXPECT_EQ(out.result.*GetParam().metres, GetParam().expected);
+  ASSERT_FALSE(out.Fault.has_value()) << out.Fault->what();
+  EXPECT_EQ(out.Result.*GetParam().metres, GetParam().expected);
 }
 
 double Above(double x) {
@@ -293,9 +293,9 @@ TEST_P(EstimateFaultTest, StopsAtTheFaultingStep) {
   EstimateInput in = StartValues();
   GetParam().change(in);
   const EstimateOutcome out = ComputeEstimate(in);
-  ASSERT_TRUE(out.fault.has_value());
-  EXPECT_EQ(out.fault->kind(), GetParam().kind) << out.fault->what();
-  EXPECT_EQ(out.completed, GetParam().completed);
+  ASSERT_TRUE(out.Fault.has_value());
+  EXPECT_EQ(out.Fault->kind(), GetParam().kind) << out.Fault->what();
+  EXPECT_EQ(out.Completed, GetParam().completed);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -372,10 +372,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EstimateTest, RoundedCopiesNeverFeedLaterFormulas) {
   // 56 blocks per cubic metre times 6.7 kg, not 6.7 / 0.018 = 372.2.
   const EstimateOutcome out = ComputeEstimate(StartValues());
-  EXPECT_EQ(out.result.BlocksPerCubicMetre, 56);
-  EXPECT_DOUBLE_EQ(out.result.CubicMetreWeight, 56 * 6.7);
+  EXPECT_EQ(out.Result.BlocksPerCubicMetre, 56);
+  EXPECT_DOUBLE_EQ(out.Result.CubicMetreWeight, 56 * 6.7);
   // The row count stays unrounded, so the optimal height follows the corner height.
-  EXPECT_NE(out.result.RowCount, 10);
+  EXPECT_NE(out.Result.RowCount, 10);
 }
 
 }  // namespace

@@ -269,15 +269,15 @@ class Walker {
       QTest::mouseClick(buttonCalc_, Qt::LeftButton);
     }
     QStringList lines;
-    for (const std::string& line : expected.lines) lines.append(QString::fromStdString(line));
+    for (const std::string& line : expected.Lines) lines.append(QString::fromStdString(line));
     const QStringList shown = testing::ReportLines(form_);
-    if (expected.cleared ? shown != (lines.isEmpty() ? QStringList{QString()} : lines)
+    if (expected.Cleared ? shown != (lines.isEmpty() ? QStringList{QString()} : lines)
                          : shown != before) {
       const QString detail =
           QStringLiteral(
               "the report box does not hold the calculation's lines:\n"
               "shown:\n%1\nexpected:\n%2")
-              .arg(shown.join('\n'), expected.cleared ? lines.join('\n') : before.join('\n'));
+              .arg(shown.join('\n'), expected.Cleared ? lines.join('\n') : before.join('\n'));
       QTest::qFail(qPrintable(detail), __FILE__, __LINE__);
     }
     const QString judged = Judge(reading, shown, before);
@@ -286,11 +286,11 @@ class Walker {
                               "\nshown:\n" + shown.join('\n')),
                    __FILE__, __LINE__);
     }
-    if (!expected.fault) {
+    if (!expected.Fault) {
       if (lines.size() < 27 || lines.size() > 39 || !errors_.isEmpty()) {
         QTest::qFail("an incomplete report without a fault", __FILE__, __LINE__);
       }
-    } else if (errors_ != QStringList{QString::fromUtf8(expected.fault->what()) + "."}) {
+    } else if (errors_ != QStringList{QString::fromUtf8(expected.Fault->what()) + "."}) {
       QTest::qFail("the fault was not shown once with its message", __FILE__, __LINE__);
     }
     errors_.clear();
@@ -303,18 +303,18 @@ class Walker {
   QString Judge(const Reading& reading, const QStringList& shown, const QStringList& before) {
     CalculationReport seen{true, {}, std::nullopt};
     if (!errors_.isEmpty()) {
-      seen.fault = ShownFault(errors_);
-      if (!seen.fault) return "an error box that names no fault: " + errors_.join('|');
+      seen.Fault = ShownFault(errors_);
+      if (!seen.Fault) return "an error box that names no fault: " + errors_.join('|');
     }
     // An empty box reads as one empty line; no report begins with one.
     if (shown != QStringList{QString()}) {
-      for (const QString& line : shown) seen.lines.push_back(line.toStdString());
+      for (const QString& line : shown) seen.Lines.push_back(line.toStdString());
     }
     const std::string verdict =
         checker::CheckReport(reading.in, reading.wallItem, reading.mortarItem, seen);
     if (verdict.empty()) return {};
     if (shown == before && checker::CheckReport(reading.in, reading.wallItem, reading.mortarItem,
-                                                CalculationReport{false, {}, seen.fault})
+                                                CalculationReport{false, {}, seen.Fault})
                                .empty()) {
       return {};
     }

@@ -52,8 +52,8 @@ TEST_P(PresetSizesTest, LabelShowsTheNumbersTheItemWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PresetSizesTest,
-                         testing::Values(TableCase{"Windows", WindowSizes, "х", ','},
-                                         TableCase{"Doors", DoorSizes, "x", '.'}),
+                         testing::Values(TableCase{"Windows", kWindowSizes, "х", ','},
+                                         TableCase{"Doors", kDoorSizes, "x", '.'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,22 +38,22 @@ CalculationReport StartReport() {
 
 CalculationReport WithLine(std::size_t index, std::string text) {
   CalculationReport r = StartReport();
-  r.lines[index] = std::move(text);
+  r.Lines[index] = std::move(text);
   return r;
 }
 
 // The start report stopped after `count` lines, by a fault of `kind` or by none.
 CalculationReport CutAt(std::size_t count, std::optional<FloatFaultKind> kind) {
   CalculationReport r = StartReport();
-  r.lines.resize(count);
-  if (kind) r.fault = FloatFault(*kind);
+  r.Lines.resize(count);
+  if (kind) r.Fault = FloatFault(*kind);
   return r;
 }
 
 CalculationReport Joined(std::initializer_list<Lines> parts, std::optional<FloatFaultKind> kind) {
   CalculationReport r{true, {}, std::nullopt};
-  for (const Lines& p : parts) r.lines.insert(r.lines.end(), p.begin(), p.end());
-  if (kind) r.fault = FloatFault(*kind);
+  for (const Lines& p : parts) r.Lines.insert(r.Lines.end(), p.begin(), p.end());
+  if (kind) r.Fault = FloatFault(*kind);
   return r;
 }
 
@@ -355,11 +355,11 @@ TEST(CheckerAndEngineTest, AgreeOnDrawnEstimates) {
     const std::string verdict = CheckReport(in, wallItem, mortarItem, report);
     if (!verdict.empty()) {
       std::string shown;
-      for (const std::string& line : report.lines) shown += "\n  «" + line + "»";
+      for (const std::string& line : report.Lines) shown += "\n  «" + line + "»";
       FAIL() << "run " << run << ": " << verdict << "; the engine's report (fault "
-             << (report.fault ? report.fault->what() : "none") << "):" << shown;
+             << (report.Fault ? report.Fault->what() : "none") << "):" << shown;
     }
-    (report.fault ? faulted : complete) += 1;
+    (report.Fault ? faulted : complete) += 1;
   }
   // Both kinds of report were judged.
   EXPECT_GT(complete, 0);

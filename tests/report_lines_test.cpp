@@ -84,9 +84,9 @@ TEST_P(ReportLinesTest, WritesTheWholeReport) {
   EstimateInput in = StartValues();
   GetParam().change(in);
   const CalculationReport report = RunCalculation(in);
-  EXPECT_FALSE(report.fault.has_value()) << report.fault->what();
-  EXPECT_TRUE(report.cleared);
-  ExpectLines(report.lines, GetParam().expected);
+  EXPECT_FALSE(report.Fault.has_value()) << report.Fault->what();
+  EXPECT_TRUE(report.Cleared);
+  ExpectLines(report.Lines, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,10 +207,10 @@ TEST_P(ReportFaultTest, KeepsTheLinesBeforeTheFault) {
   EstimateInput in = StartValues();
   GetParam().change(in);
   const CalculationReport report = RunCalculation(in);
-  ASSERT_TRUE(report.fault.has_value());
-  EXPECT_EQ(report.fault->kind(), GetParam().kind) << report.fault->what();
-  EXPECT_EQ(report.cleared, GetParam().cleared);
-  ExpectLines(report.lines, GetParam().expected);
+  ASSERT_TRUE(report.Fault.has_value());
+  EXPECT_EQ(report.Fault->kind(), GetParam().kind) << report.Fault->what();
+  EXPECT_EQ(report.Cleared, GetParam().cleared);
+  ExpectLines(report.Lines, GetParam().expected);
 }
 
 Lines Prefix(const Lines& lines, std::size_t n) {

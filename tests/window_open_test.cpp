@@ -145,8 +145,8 @@ class WindowOpenTest : public QObject {
     QFETCH(QSize, size);
     const WindowPlacement placed =
         PlaceWindow(available, QPoint(549, 309), QSize(828, 567), minimum, frame);
-    QCOMPARE(placed.frameTopLeft, topLeft);
-    QCOMPARE(placed.size, size);
+    QCOMPARE(placed.FrameTopLeft, topLeft);
+    QCOMPARE(placed.Size, size);
   }
 
   // Where the window opens, by the rules rather than by pixels: the menu bar's height is the

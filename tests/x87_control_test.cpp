@@ -59,9 +59,9 @@ std::string Hex(Ext x) {
 using fixtures::StartValues;
 
 std::string Digest(const EstimateOutcome& out) {
-  std::string s = Hex(&out.result, sizeof out.result);
-  s += " stage " + std::to_string(static_cast<int>(out.completed));
-  if (out.fault) s += std::string(" ") + out.fault->what();
+  std::string s = Hex(&out.Result, sizeof out.Result);
+  s += " stage " + std::to_string(static_cast<int>(out.Completed));
+  if (out.Fault) s += std::string(" ") + out.Fault->what();
   return s;
 }
 

@@ -42,7 +42,7 @@ double ReportNumber(const std::string& text) {
   return QString::fromStdString(text).toDouble();
 }
 
-constexpr int kValueColumns = static_cast<int>(ComparisonColumns.size());
+constexpr int kValueColumns = static_cast<int>(kComparisonColumns.size());
 
 }  // namespace
 
@@ -152,7 +152,7 @@ QVariant BlockComparisonModel::headerData(int section, Qt::Orientation orientati
   if (section == kNameColumn) return QStringLiteral("Блок");
   if (section == kPriceColumn) return QStringLiteral("Цена\nблока, р");
   if (section >= kFirstValueColumn && section < columnCount()) {
-    return Utf8(ComparisonColumns[static_cast<std::size_t>(section - kFirstValueColumn)].Heading);
+    return Utf8(kComparisonColumns[static_cast<std::size_t>(section - kFirstValueColumn)].Heading);
   }
   return {};
 }
@@ -285,8 +285,9 @@ QString SpreadsheetText(const QModelIndex& index) {
 }  // namespace
 
 QString BlockComparisonWindow::Heading(int column) const {
-  return sorted_->headerData(column, Qt::Horizontal).toString().replace(QLatin1Char('\n'),
-                                                                        QLatin1Char(' '));
+  return sorted_->headerData(column, Qt::Horizontal)
+      .toString()
+      .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QString BlockComparisonWindow::RowsAsText() const {

@@ -29,42 +29,42 @@ QStringList ListItems(std::span<const PresetSize> sizes) {
 }  // namespace
 
 CountGroupBox::CountGroupBox(const CountGroupDescription& description, QWidget* parent)
-    : QGroupBox(Text(description.caption), parent), description_(description) {
+    : QGroupBox(Text(description.Caption), parent), description_(description) {
   using Form = CountGroupDescription::SizeListForm;
   const CountGroupDescription& d = description;
-  setObjectName(QString::fromLatin1(d.name));
-  setFixedHeight(d.expandedHeight);
+  setObjectName(QString::fromLatin1(d.Name));
+  setFixedHeight(d.ExpandedHeight);
 
   const QString metres = QStringLiteral("м");
   int row = 0;
-  count_ = rows::AddRow<CountField>(this, d.count.name, Text(d.count.caption), QStringLiteral("шт"),
+  count_ = rows::AddRow<CountField>(this, d.Count.Name, Text(d.Count.Caption), QStringLiteral("шт"),
                                     rows::Top(row++));
-  const QString counted = Text(d.counted);
+  const QString counted = Text(d.Counted);
   const QString sizes = QStringLiteral("Размеры ") + counted;
-  if (d.sizeListForm == Form::Wide) {
+  if (d.ListForm == Form::Wide) {
     sizeList_ =
-        rows::AddWideList(this, d.sizeList.name, ListItems(d.sizes), rows::Top(row++), sizes);
-  } else if (d.sizeListForm == Form::Narrow) {
-    sizeList_ = rows::AddList(this, d.sizeList.name, QStringLiteral("Размеры"), {},
-                              ListItems(d.sizes), 0, rows::Top(row++));
+        rows::AddWideList(this, d.SizeList.Name, ListItems(d.Sizes), rows::Top(row++), sizes);
+  } else if (d.ListForm == Form::Narrow) {
+    sizeList_ = rows::AddList(this, d.SizeList.Name, QStringLiteral("Размеры"), {},
+                              ListItems(d.Sizes), 0, rows::Top(row++));
     rows::SetAccessibleName(sizeList_, sizes);
   }
   const int widthRow = row++;
   const int heightRow = row++;
   // Created in the order the keyboard visits them, which is also the default focus chain.
-  if (d.heightBeforeWidth) {
-    height_ = rows::AddEdit(this, d.height.name, Text(d.height.caption), metres,
+  if (d.HeightBeforeWidth) {
+    height_ = rows::AddEdit(this, d.Height.Name, Text(d.Height.Caption), metres,
                             QStringLiteral("0"), rows::Top(heightRow));
-    width_ = rows::AddEdit(this, d.width.name, Text(d.width.caption), metres, QStringLiteral("0"),
+    width_ = rows::AddEdit(this, d.Width.Name, Text(d.Width.Caption), metres, QStringLiteral("0"),
                            rows::Top(widthRow));
   } else {
-    width_ = rows::AddEdit(this, d.width.name, Text(d.width.caption), metres, QStringLiteral("0"),
+    width_ = rows::AddEdit(this, d.Width.Name, Text(d.Width.Caption), metres, QStringLiteral("0"),
                            rows::Top(widthRow));
-    height_ = rows::AddEdit(this, d.height.name, Text(d.height.caption), metres,
+    height_ = rows::AddEdit(this, d.Height.Name, Text(d.Height.Caption), metres,
                             QStringLiteral("0"), rows::Top(heightRow));
   }
-  totalBox_ = rows::AddTotalBox(this, d.totalBox.name, rows::Top(row), counted);
-  totalField_ = rows::AddEdit(this, d.totalField, {}, QStringLiteral("м2"), QStringLiteral("0"),
+  totalBox_ = rows::AddTotalBox(this, d.TotalBox.Name, rows::Top(row), counted);
+  totalField_ = rows::AddEdit(this, d.TotalField, {}, QStringLiteral("м2"), QStringLiteral("0"),
                               rows::Top(row));
   rows::SetAccessibleName(totalField_, QStringLiteral("Общая площадь %1, м2").arg(counted));
 
@@ -86,7 +86,7 @@ void CountGroupBox::ApplyBoxRule() {
 void CountGroupBox::ApplyCountRule() {
   count_->ResetIfNotWholeNumber();
   const bool expanded = count_->Value() != 0;
-  setFixedHeight(expanded ? description_.expandedHeight : kCollapsedHeight);
+  setFixedHeight(expanded ? description_.ExpandedHeight : kCollapsedHeight);
   if (sizeList_) sizeList_->setEnabled(expanded);
   height_->setEnabled(expanded);
   width_->setEnabled(expanded);
@@ -96,7 +96,7 @@ void CountGroupBox::ApplyCountRule() {
 
 void CountGroupBox::ApplySizeRule() {
   if (!sizeList_) return;
-  const auto size = SizeForListItem(description_.sizes, sizeList_->currentIndex());
+  const auto size = SizeForListItem(description_.Sizes, sizeList_->currentIndex());
   if (!size) return;
   width_->setText(Text(size->Width));
   height_->setText(Text(size->Height));
@@ -137,7 +137,7 @@ void CountGroupBox::SetFields(const CountGroupFields& fields) {
 QList<QWidget*> CountGroupBox::TabOrder() const {
   QList<QWidget*> order{count_};
   if (sizeList_) order.append(sizeList_);
-  if (description_.heightBeforeWidth) {
+  if (description_.HeightBeforeWidth) {
     order.append({height_, width_});
   } else {
     order.append({width_, height_});

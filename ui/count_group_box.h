@@ -21,27 +21,27 @@ class CountField;
 // window's others, in form_hints.cpp.)
 struct CountGroupDescription {
   struct Input {
-    const char* name;
-    const char* caption;
+    const char* Name;
+    const char* Caption;
   };
   enum class SizeListForm { None, Wide, Narrow };
 
-  const char* name;
-  const char* caption;
-  int expandedHeight;
-  Input count;
-  SizeListForm sizeListForm;
-  Input sizeList;  // "Размеры" is its caption in either form
-  std::span<const PresetSize> sizes;
-  Input width;
-  Input height;
+  const char* Name;
+  const char* Caption;
+  int ExpandedHeight;
+  Input Count;
+  SizeListForm ListForm;
+  Input SizeList;  // "Размеры" is its caption in either form
+  std::span<const PresetSize> Sizes;
+  Input Width;
+  Input Height;
   // The keyboard visits the height field before the width field, which is shown above it.
-  bool heightBeforeWidth;
-  Input totalBox;  // its caption is always "Ввести общую площадь"
-  const char* totalField;
+  bool HeightBeforeWidth;
+  Input TotalBox;  // its caption is always "Ввести общую площадь"
+  const char* TotalField;
   // What the group counts, as in "Общая площадь окон": completes the names by which a
   // screen reader knows the inputs without a caption of their own.
-  const char* counted;
+  const char* Counted;
 };
 
 // A group of openings or gables: how many, the size of one (typed, or picked from a size
@@ -82,7 +82,7 @@ class CountGroupBox : public QGroupBox {
   // and the box ticked last.
   void SetFields(const CountGroupFields& fields);
 
-  int ExpandedHeight() const { return description_.expandedHeight; }
+  int ExpandedHeight() const { return description_.ExpandedHeight; }
   // The group's inputs in the order the keyboard visits them.
   QList<QWidget*> TabOrder() const;
 

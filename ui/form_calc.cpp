@@ -165,13 +165,13 @@ void TFormCalc::ButtonCalcClick() {
   const CalculationReport report = RunCalculation(ReadEstimateInput());
   // The box is emptied and refilled only once the calculation got that far; each line is
   // one plain-text paragraph.
-  if (report.cleared) {
+  if (report.Cleared) {
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(report.lines.size()));
-    for (const std::string& line : report.lines) lines.append(QString::fromStdString(line));
+    lines.reserve(static_cast<qsizetype>(report.Lines.size()));
+    for (const std::string& line : report.Lines) lines.append(QString::fromStdString(line));
     reportBox_->setPlainText(lines.join(QLatin1Char('\n')));
   }
-  if (report.fault) ShowErrorBox(QString::fromUtf8(report.fault->what()));
+  if (report.Fault) ShowErrorBox(QString::fromUtf8(report.Fault->what()));
 }
 
 // The whole report, as the box shows it, to the default printer; the box stays as it is.

@@ -37,7 +37,8 @@ class CountGroupBox;
 // it handles, `ButtonCalcClick` when `ButtonCalc` is clicked; a check box is clicked whenever
 // its tick changes, by the user or by code (Qt's `toggled`), since every rule that reads the
 // box must run then. Our own functions are PascalCase; Qt's overrides, signals and properties
-// keep Qt's names. The fields of our structs are PascalCase, constants kPascalCase.
+// keep Qt's names. The fields of our structs are PascalCase, constants kPascalCase (the block
+// catalogue, BlockCatalogue, keeps the name it is known by).
 class TFormCalc : public QWidget {
   Q_OBJECT
 

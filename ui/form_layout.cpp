@@ -63,7 +63,7 @@ const CountGroupDescription kWindows{
     {"CSpinEdit_WindowCount", "Количество окон"},
     Form::Wide,
     {"ComboBox_Window", nullptr},
-    WindowSizes,
+    kWindowSizes,
     {"Edit_WindowWidth", "Ширина окна"},
     {"Edit_WindowHeight", "Высота окна"},
     true,
@@ -79,7 +79,7 @@ const CountGroupDescription kDoors{
     {"CSpinEdit_DoorCount", "Количество дверей"},
     Form::Narrow,
     {"ComboBox_Door", nullptr},
-    DoorSizes,
+    kDoorSizes,
     {"Edit_DoorWidth", "Ширина двери"},
     {"Edit_DoorHeight", "Высота двери"},
     true,
@@ -219,12 +219,12 @@ void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
   line->setGeometry(kCaptionX, Top(6), 284, 2);
   const int lists = Top(6) + 8;
   wallThicknessList_ = AddList(g, "ComboBox_WallThickness", QStringLiteral("Толщина стен"),
-                               QStringLiteral("бл."), Items(WallThicknessItems), 0, lists);
+                               QStringLiteral("бл."), Items(kWallThicknessItems), 0, lists);
   mortarJointList_ =
       AddList(g, "ComboBox_SolutionThickness", QStringLiteral("Толщина раствора в кладке"), mm,
-              Items(MortarJointItems), 3, lists + kListStep);
+              Items(kMortarJointItems), 3, lists + kListStep);
   meshIntervalList_ = AddList(g, "ComboBox_Masonrymesh", QStringLiteral("Кладочная сетка"), {},
-                              Items(MeshIntervalItems), 5, lists + 2 * kListStep);
+                              Items(kMeshIntervalItems), 5, lists + 2 * kListStep);
 }
 
 void TFormCalc::BuildButtonPanel(QVBoxLayout* column) {

@@ -82,8 +82,8 @@ class ScreenPlacement : public QObject {
         PlaceWindow(screen->availableGeometry(), designedFrameTopLeft_, designedSize_(),
                     window_.minimumSize().expandedTo(window_.minimumSizeHint()), frame);
     // A top-level widget's position is that of its frame.
-    window_.move(placement.frameTopLeft);
-    window_.resize(placement.size);
+    window_.move(placement.FrameTopLeft);
+    window_.resize(placement.Size);
   }
 
   void KeepOnScreen() {

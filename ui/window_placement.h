@@ -13,8 +13,8 @@ namespace blockcalc {
 
 // Where a window opens and how large it is.
 struct WindowPlacement {
-  QPoint frameTopLeft;  // the outer corner of the frame
-  QSize size;           // the client area
+  QPoint FrameTopLeft;  // the outer corner of the frame
+  QSize Size;           // the client area
 
   bool operator==(const WindowPlacement&) const = default;
 };

@@ -434,12 +434,12 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
   if (!ExtendedToNearest()) return "the x87 does not compute at 64 bits, to nearest, here";
   const Envelope e = ComputeEnvelope(in);
   if (e.stages == 0) {
-    if (report.cleared) return "cleared although the perimeter or the wall area faults";
-    if (!report.lines.empty()) return "lines without clearing";
-    if (!report.fault || report.fault->kind() != *e.fault) return "not the fault expected";
+    if (report.Cleared) return "cleared although the perimeter or the wall area faults";
+    if (!report.Lines.empty()) return "lines without clearing";
+    if (!report.Fault || report.Fault->kind() != *e.fault) return "not the fault expected";
     return "";
   }
-  if (!report.cleared) return "not cleared although nothing faults before clearing";
+  if (!report.Cleared) return "not cleared although nothing faults before clearing";
 
   // The report ends at the first row whose rounded copy faults, as an invalid operation, or
   // else after the rows the calculation got to, with its own fault or none.
@@ -455,13 +455,13 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
     }
   }
 
-  const auto& lines = report.lines;
+  const auto& lines = report.Lines;
   for (std::size_t i = 0; i < std::min(lines.size(), end); ++i) {
     const std::string wrong = CheckLine(s.rows[i], lines[i]);
     if (!wrong.empty()) return "line " + std::to_string(i + 1) + ": " + wrong;
   }
   const std::optional<FloatFaultKind> kind =
-      report.fault ? std::optional(report.fault->kind()) : std::nullopt;
+      report.Fault ? std::optional(report.Fault->kind()) : std::nullopt;
   if (lines.size() != end || kind != endFault) {
     return std::to_string(lines.size()) + " lines and " + FaultName(kind) + ", expected " +
            std::to_string(end) + " lines and " + FaultName(endFault);

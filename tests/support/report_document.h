@@ -30,7 +30,7 @@ inline void FillReport(QTextDocument& document, const std::vector<std::string>& 
 
 // The 27 lines of the window's start values.
 inline std::vector<std::string> StartValuesReport() {
-  return RunCalculation(fixtures::StartValues()).lines;
+  return RunCalculation(fixtures::StartValues()).Lines;
 }
 
 }  // namespace blockcalc::testing
