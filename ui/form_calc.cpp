@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -202,6 +203,9 @@ bool TFormCalc::event(QEvent* event) {
 
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
   if (qobject_cast<QLineEdit*>(watched) && FileDropEvent(event)) return true;
+  if (watched == static_cast<QObject*>(menuBar_) && event->type() == QEvent::Resize) {
+    KeepClientAreaBelowTheBar();
+  }
   if (watched == siteLabel_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton &&

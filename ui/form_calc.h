@@ -98,6 +98,7 @@ class TFormCalc : public QWidget {
   void BuildReportMenu();
   // The menu bar and the estimate as a document (form_document.cpp).
   void BuildMenuBar(QLayout* client);
+  void KeepClientAreaBelowTheBar();
   void WatchForChanges();
   void FieldChanged();
   void SetFields(const EstimateFields& fields);
@@ -161,6 +162,7 @@ class TFormCalc : public QWidget {
   QAction* selectAllItem_ = nullptr;
 
   QMenuBar* menuBar_ = nullptr;
+  int barHeight_ = 0;  // as the window's size last took it into account
   QString baseTitle_;           // the title with the version, without a document
   QString documentPath_;        // the estimate file the window shows, if any
   EstimateFields startFields_;  // what the fields show when the window opens

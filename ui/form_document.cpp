@@ -57,6 +57,7 @@ void TFormCalc::BuildMenuBar(QLayout* client) {
   menuBar_->setObjectName(QStringLiteral("MainMenu"));
   menuBar_->setAccessibleName(QStringLiteral("Главное меню"));
   client->setMenuBar(menuBar_);
+  menuBar_->installEventFilter(this);
   const auto menu = [this](const char* name, const QString& title) {
     QMenu* m = menuBar_->addMenu(title);
     m->setObjectName(QString::fromLatin1(name));
@@ -93,6 +94,17 @@ void TFormCalc::BuildMenuBar(QLayout* client) {
        QKeySequence(Qt::CTRL | Qt::Key_B), &TFormCalc::MenuItem_CompareClick);
   QMenu* help = menu("MenuHelp", QStringLiteral("&Справка"));
   item(help, "MenuItem_About", QStringLiteral("&О программе"), {}, &TFormCalc::MenuItem_AboutClick);
+}
+
+// The window grows by the bar's height, whatever it turns out to be: its fonts settle only
+// once the window is on the screen (under Wine the bar then gains a pixel), and the client
+// area below it keeps the size it was given.
+void TFormCalc::KeepClientAreaBelowTheBar() {
+  const int height = menuBar_->height();
+  if (barHeight_ > 0 && height != barHeight_ && !isMaximized() && !isFullScreen()) {
+    resize(width(), this->height() + height - barHeight_);
+  }
+  barHeight_ = height;
 }
 
 EstimateFields TFormCalc::ReadFields() const {
