@@ -136,9 +136,11 @@ void TFormCalc::BuildLayout() {
   client->setSpacing(0);
   // Above the client area, which keeps its size: the window grows by the bar's height.
   BuildMenuBar(client);
-  // The bar's height is final only once the window is shown and its fonts are settled.
+  // The bar's height is final only once the window is shown and its fonts are settled; the
+  // window remembers the height it made room for, so that a later change grows it by the rest.
   const auto designed = [this] {
-    return QSize(kClientWidth, kClientHeight + menuBar_->sizeHint().height());
+    barHeight_ = menuBar_->sizeHint().height();
+    return QSize(kClientWidth, kClientHeight + barHeight_);
   };
   resize(designed());
   PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop), designed);
