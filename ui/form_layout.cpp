@@ -138,8 +138,9 @@ void TFormCalc::BuildLayout() {
   BuildMenuBar(client);
   // The bar's height is final only once the window is shown and its fonts are settled; the
   // window remembers the height it made room for, so that a later change grows it by the rest.
+  // Until the bar is laid out, its size hint is the best guess.
   const auto designed = [this] {
-    barHeight_ = menuBar_->sizeHint().height();
+    if (barHeight_ == 0) barHeight_ = menuBar_->sizeHint().height();
     return QSize(kClientWidth, kClientHeight + barHeight_);
   };
   resize(designed());
