@@ -60,6 +60,15 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/window-me
 xdotool key Escape
 sleep 0.3
 
+# The menu bar's "Файл", opened with a click on its title, over the same estimate.
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 20)) $((Y + 8)) click 1
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/window-file-menu.png"
+xdotool key Escape
+sleep 0.3
+
 # "Сравнение блоков" for the same house, opened with Ctrl+B, sorted by the load on the
 # foundation with a click on its heading.
 xdotool windowfocus --sync "$window"
@@ -77,4 +86,4 @@ xdotool mousemove $((X + WIDTH - 70)) $((Y + 60)) click 1
 sleep 0.5
 import -window "$compare" "$out/window-compare.png"
 echo "written: $out/window-open.png $out/window-report.png $out/window-menu.png" \
-  "$out/window-compare.png"
+  "$out/window-file-menu.png $out/window-compare.png"
