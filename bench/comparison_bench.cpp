@@ -7,25 +7,11 @@
 #include <QCoreApplication>
 
 #include "engine/numbers.h"
+#include "tests/support/start_values.h"
 #include "ui/block_comparison.h"
 
 namespace blockcalc {
 namespace {
-
-EstimateInput StartValues() {
-  EstimateInput in;
-  in.BuildingLength = 7;
-  in.BuildingWidth = 8;
-  in.CornerHeight = 3;
-  in.WallThicknessBlocks = 0.5;
-  in.MortarThicknessMm = 10;
-  in.BlockLengthMm = 600;
-  in.BlockWidthMm = 100;
-  in.BlockHeightMm = 300;
-  in.BlockWeightKg = 6.7;
-  in.MeshIntervalIndex = 5;
-  return in;
-}
 
 // The own block picked, so all twelve rows are there; sorted by the blocks' weight.
 void BM_RecomputeComparison(benchmark::State& state) {
@@ -34,7 +20,7 @@ void BM_RecomputeComparison(benchmark::State& state) {
   sorted.setSourceModel(&model);
   sorted.setDynamicSortFilter(true);
   sorted.sort(BlockComparisonModel::kFirstValueColumn + 2, Qt::AscendingOrder);
-  EstimateInput in = StartValues();
+  EstimateInput in = fixtures::StartValues();
   double height = 3;
   for (auto _ : state) {
     // A new corner height each time, as typing gives.

@@ -32,26 +32,11 @@
 
 namespace blockcalc {
 
+using testing::Actions;
+using testing::Apply;
 using testing::Find;
 
 namespace {
-
-using Actions = QList<QPair<QString, QString>>;
-
-void Apply(TFormCalc& form, const Actions& actions) {
-  for (const auto& [name, value] : actions) {
-    QWidget* control = Find(form, name);
-    if (auto* count = qobject_cast<CountField*>(control)) {
-      testing::Type(count, value);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      testing::Type(edit, value);
-    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-      testing::Pick(list, value.toInt());
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-      box->click();
-    }
-  }
-}
 
 constexpr int kCatalogueRows = static_cast<int>(BlockCatalogue.size());
 constexpr int kValues = static_cast<int>(kComparisonColumns.size());

@@ -34,28 +34,11 @@
 
 namespace blockcalc {
 
+using testing::Actions;
+using testing::Apply;
 using testing::Find;
 
 namespace {
-
-// What a user does to the window: a text typed into a field or count field, an item picked
-// from a list (its index), a box clicked ("click").
-using Actions = QList<QPair<QString, QString>>;
-
-void Apply(TFormCalc& form, const Actions& actions) {
-  for (const auto& [name, value] : actions) {
-    QWidget* control = Find(form, name);
-    if (auto* count = qobject_cast<CountField*>(control)) {
-      testing::Type(count, value);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      testing::Type(edit, value);
-    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-      testing::Pick(list, value.toInt());
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-      box->click();
-    }
-  }
-}
 
 QStringList Report(const TFormCalc& form) {
   return testing::ReportLines(form);

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -89,6 +91,25 @@ void Type(Field* field, const QString& text) {
   if (signLast) {
     QTest::keyClick(field, Qt::Key_Home);
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("-"), Qt::NoModifier);
+  }
+}
+
+// What a user does to the window, control by control: a text typed into a field or count
+// field, an item picked from a list (its index), a box clicked ("click").
+using Actions = QList<QPair<QString, QString>>;
+
+inline void Apply(TFormCalc& form, const Actions& actions) {
+  for (const auto& [name, value] : actions) {
+    QWidget* control = Find(form, name);
+    if (auto* count = qobject_cast<CountField*>(control)) {
+      Type(count, value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      Type(edit, value);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      Pick(list, value.toInt());
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      box->click();
+    }
   }
 }
 
