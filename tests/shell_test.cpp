@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -40,6 +43,20 @@ std::unique_ptr<TFormCalc> OpenAndClose(std::unique_ptr<TFormCalc> form) {
   return form;
 }
 
+// What the window shows once the program has taken the file it was started with: its title
+// and the report's first line.
+std::unique_ptr<TFormCalc> ShowTitleAndClose(std::unique_ptr<TFormCalc> form) {
+  QTimer::singleShot(0, form.get(), [form = form.get()] {
+    // The title as the window system shows it.
+    Report(QStringLiteral("title %1").arg(form->windowHandle()->title()).toUtf8().constData());
+    const auto* report = form->findChild<QTextEdit*>(QStringLiteral("RichEdit"));
+    const QString first = report->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    Report(QStringLiteral("report %1").arg(first).toUtf8().constData());
+    form->close();
+  });
+  return form;
+}
+
 // A window whose set-up fails part-way, as when the system runs out of something.
 class FailingSetUpForm : public TFormCalc {
  public:
@@ -54,6 +71,10 @@ int RunScenario(int argc, char** argv, const char* scenario) {
   });
   if (!std::strcmp(scenario, "normal")) {
     return RunCalculator(argc, argv, [] { return OpenAndClose(std::make_unique<TFormCalc>()); });
+  }
+  if (!std::strcmp(scenario, "a file named on the command line")) {
+    return RunCalculator(argc, argv,
+                         [] { return ShowTitleAndClose(std::make_unique<TFormCalc>()); });
   }
   if (!std::strcmp(scenario, "constructor throws")) {
     return RunCalculator(argc, argv, []() -> std::unique_ptr<TFormCalc> {
@@ -87,28 +108,49 @@ class ShellTest : public QObject {
  private slots:
   void startUpAndWayOut_data() {
     QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("seen");
     const QString app = QCoreApplication::applicationName();
-    QTest::newRow("normal") << "normal" << QStringList{"window open"};
+    QTest::newRow("normal") << "normal" << QStringList() << QStringList{"window open"};
     QTest::newRow("constructor throws")
-        << "constructor throws"
+        << "constructor throws" << QStringList()
         << QStringList{QStringLiteral("error box [%1] Не удалось создать окно.").arg(app)};
     QTest::newRow("constructor throws something else")
-        << "constructor throws something else"
+        << "constructor throws something else" << QStringList()
         << QStringList{QStringLiteral("error box [%1] ").arg(app)};
     QTest::newRow("initial state throws")
-        << "initial state throws"
+        << "initial state throws" << QStringList()
         << QStringList{QStringLiteral("error box [%1] Нет региональных настроек.").arg(app),
                        "window open"};
+    // "blockcalc FILE", as the desktop or a double click starts it: the estimate is opened
+    // and calculated; a file that cannot be opened is refused with its reason, and the window
+    // is as it opens. (A name in ASCII: Windows hands a test's own arguments over in its
+    // 8-bit code page.)
+    const QString title = QStringLiteral("Калькулятор полистиролбетонных блоков. Версия ") +
+                          QStringLiteral(BLOCKCALC_PROJECT_VERSION);
+    QTest::newRow("an estimate named on the command line")
+        << "a file named on the command line"
+        << QStringList{QStringLiteral(BLOCKCALC_TEST_DATA "/estimate-version-1.blockcalc")}
+        << QStringList{QStringLiteral("title estimate-version-1 — ") + title,
+                       QStringLiteral("report Периметр ограждающих конструкций: 45 м")};
+    const QString missing = QStringLiteral(BLOCKCALC_TEST_DATA "/missing.blockcalc");
+    QTest::newRow("a missing file named on the command line")
+        << "a file named on the command line" << QStringList{missing}
+        << QStringList{
+               QStringLiteral("error box [%1] Не удалось открыть файл «%2»: файл не найден.")
+                   .arg(app, QDir::toNativeSeparators(missing)),
+               QStringLiteral("title ") + title, QStringLiteral("report ")};
     QTest::newRow("event handler throws")
-        << "event handler throws"
+        << "event handler throws" << QStringList()
         << QStringList{"window open", QStringLiteral("error box [%1] Сбой обработчика.").arg(app)};
   }
   void startUpAndWayOut() {
     QFETCH(QString, scenario);
+    QFETCH(QStringList, arguments);
     QFETCH(QStringList, seen);
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), scenario});
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--scenario"), scenario} + arguments);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
@@ -125,9 +167,12 @@ class ShellTest : public QObject {
 }  // namespace blockcalc
 
 int main(int argc, char** argv) {
-  if (argc == 3 && !std::strcmp(argv[1], "--scenario")) {
-    int childArgc = 1;
-    return blockcalc::RunScenario(childArgc, argv, argv[2]);
+  if (argc >= 3 && !std::strcmp(argv[1], "--scenario")) {
+    // The program sees its own name and what follows the scenario's.
+    const char* scenario = argv[2];
+    int childArgc = argc - 2;
+    argv[2] = argv[0];
+    return blockcalc::RunScenario(childArgc, argv + 2, scenario);
   }
   QCoreApplication app(argc, argv);
   blockcalc::ShellTest test;
