@@ -75,16 +75,22 @@ void DrawPage(const QTextDocument& page, QPainter& painter, int index) {
   }
 }
 
+// A4 in the given orientation, with the program's margins, titled for the estimate.
+void SetUpPages(QPdfWriter& writer, const ReportPdfHeading& heading,
+                QPageLayout::Orientation orientation) {
+  writer.setTitle(heading.Title);
+  writer.setCreator(heading.Title);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
+                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                   QPageLayout::Millimeter));
+}
+
 }  // namespace
 
 bool WriteReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                     QIODevice& device) {
   QPdfWriter writer(&device);
-  writer.setTitle(heading.Title);
-  writer.setCreator(heading.Title);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                   QPageLayout::Millimeter));
+  SetUpPages(writer, heading, QPageLayout::Portrait);
 
   QTextDocument page;
   page.documentLayout()->setPaintDevice(&writer);
@@ -123,11 +129,7 @@ void SaveTablePdf(const ReportPdfHeading& heading, const QStringList& header,
   pdf.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&pdf);
-    writer.setTitle(heading.Title);
-    writer.setCreator(heading.Title);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                     QPageLayout::Millimeter));
+    SetUpPages(writer, heading, QPageLayout::Landscape);
     QTextDocument page;
     page.documentLayout()->setPaintDevice(&writer);
     QFont font;
@@ -180,22 +182,15 @@ void SaveTablePdf(const ReportPdfHeading& heading, const QStringList& header,
 
 void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
                    const QString& path) {
-  const auto failed = [&path](const QString& reason) {
-    return SaveError(
-        QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2").arg(path, reason));
-  };
   // Made in memory first: a file is written only once the whole PDF exists.
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   if (!WriteReportPdf(report, heading, pdf)) {
-    throw failed(QStringLiteral("PDF не удалось сформировать"));
+    throw SaveError(QStringLiteral("Не удалось сохранить отчёт в файл «%1»: PDF не удалось "
+                                   "сформировать")
+                        .arg(path));
   }
-  try {
-    WriteWholeFile(std::filesystem::path(path.toStdU16String()),
-                   std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.size())));
-  } catch (const WholeFileError& e) {
-    throw failed(QString::fromUtf8(e.what()));
-  }
+  SaveBytes(pdf.data(), QStringLiteral("отчёт"), path);
 }
 
 }  // namespace blockcalc
