@@ -21,6 +21,14 @@ WholeFileError::WholeFileError(const std::string& reason, int systemCode)
 namespace {
 
 constexpr const char* kIsAFolder = "под этим именем уже есть папка";
+constexpr const char* kIsAPipe = "это именованный канал, а не файл";
+constexpr const char* kIsADevice = "это устройство, а не файл";
+constexpr const char* kIsASocket = "это сокет, а не файл";
+
+// For a code no reason is known for: the user can still look the code up or pass it on.
+std::string UnknownError(int systemCode) {
+  return "система сообщила об ошибке с кодом " + std::to_string(systemCode);
+}
 
 [[noreturn]] void Fail(int systemCode, FileAccess access = FileAccess::Write) {
   throw WholeFileError(FileErrorReason(systemCode, access), systemCode);
@@ -68,6 +76,60 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
 #ifdef _WIN32
 
 namespace {
+
+// Codes MinGW's headers lack.
+constexpr DWORD kErrorVirusInfected = 225;
+constexpr DWORD kErrorVirusDeleted = 226;
+constexpr DWORD kErrorNoSuchDevice = 433;
+constexpr DWORD kErrorFileSystemLimitation = 665;
+constexpr DWORD kErrorStoppedOnSymlink = 681;
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
+bool SameLetters(std::wstring_view text, std::wstring_view upper) {
+  return text.size() == upper.size() &&
+         std::equal(text.begin(), text.end(), upper.begin(), [](wchar_t a, wchar_t b) {
+           return (a >= L'a' && a <= L'z' ? a - L'a' + L'A' : a) == b;
+         });
+}
+
+// Why `path` names a device and no file, or null. Windows keeps the names of its devices in
+// every folder and with any extension: "NUL.txt", "com1.blockcalc" or "C:\dir\CON" open
+// the device. Paths in the device namespace ("\\.\pipe\x", "\\.\COM1") are devices
+// too, all but those to a drive, a volume or a network share. Nothing is opened to find
+// out: opening a port or a pipe may wait.
+const char* DeviceReason(const std::filesystem::path& path) {
+  std::wstring text = path.native();
+  std::replace(text.begin(), text.end(), L'/', L'\\');
+  if (text.starts_with(L"\\\\.\\") || text.starts_with(L"\\\\?\\")) {
+    const std::wstring_view rest = std::wstring_view(text).substr(4);
+    const std::wstring_view first = rest.substr(0, rest.find(L'\\'));
+    const bool drive = first.size() == 2 && first[1] == L':';
+    if (SameLetters(first, L"PIPE")) return kIsAPipe;
+    if (!drive && !SameLetters(first, L"UNC") && !SameLetters(first.substr(0, 7), L"VOLUME{")) {
+      return kIsADevice;
+    }
+  }
+  // "C:\dir\nul.txt", "C:NUL", "NUL:": the name up to its extension or a colon.
+  const std::wstring file = path.filename().native();
+  std::wstring_view name(file);
+  name = name.substr(0, name.find_first_of(L".:"));
+  while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
+  static constexpr std::wstring_view kDevices[] = {L"CON", L"PRN",    L"AUX",
+                                                   L"NUL", L"CONIN$", L"CONOUT$"};
+  for (const std::wstring_view device : kDevices) {
+    if (SameLetters(name, device)) return kIsADevice;
+  }
+  // COM0 to COM9 and LPT0 to LPT9, the digits also as superscripts ¹ ² ³.
+  if (name.size() == 4 &&
+      (SameLetters(name.substr(0, 3), L"COM") || SameLetters(name.substr(0, 3), L"LPT"))) {
+    const wchar_t digit = name[3];
+    if ((digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
+        digit == L'\u00B3') {
+      return kIsADevice;
+    }
+  }
+  return nullptr;
+}
 
 // Removes the new file again on every way out but the one where it took its name.
 class NewFile {
@@ -124,6 +186,7 @@ class NewFile {
 
 void WriteWholeFile(const std::filesystem::path& path, std::string_view contents) {
   const std::filesystem::path target = Target(path);
+  if (const char* reason = DeviceReason(target)) throw WholeFileError(reason, ERROR_INVALID_NAME);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     throw WholeFileError(kIsAFolder, ERROR_ACCESS_DENIED);
@@ -134,6 +197,7 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view contents
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  if (const char* reason = DeviceReason(path)) throw WholeFileError(reason, ERROR_INVALID_NAME);
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -143,6 +207,11 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
       throw WholeFileError("это папка, а не файл", static_cast<int>(error));
     }
     Fail(static_cast<int>(error), FileAccess::Read);
+  }
+  // What no name gives away, such as a pipe on another computer, is not read from either.
+  if (const DWORD type = GetFileType(file); type != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw WholeFileError(type == FILE_TYPE_PIPE ? kIsAPipe : kIsADevice, ERROR_INVALID_NAME);
   }
   std::string contents;
   char buffer[65536];
@@ -170,37 +239,94 @@ std::string FileErrorReason(int systemCode, FileAccess access) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
+      return reading ? "файл не найден" : "папка не найдена";
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-      return reading ? "файл не найден" : "папка не найдена";
+    case ERROR_NETNAME_DELETED:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_SEM_TIMEOUT:
+      return "сетевая папка недоступна";
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_CANT_ACCESS_FILE:
+    case ERROR_LOGON_FAILURE:
       return reading ? "нет прав на чтение" : "нет прав на запись";
+    case ERROR_FILE_READ_ONLY:
+      return "файл доступен только для чтения";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
+    case ERROR_DRIVE_LOCKED:
+    case ERROR_PIPE_BUSY:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
       return "файл занят другой программой";
+    case ERROR_DELETE_PENDING:
+      return "файл удаляется";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return "на диске недостаточно места";
+    case kErrorDiskQuotaExceeded:
+      return "превышена дисковая квота";
+    case ERROR_FILE_TOO_LARGE:
+    case kErrorFileSystemLimitation:
+      return reading ? "файл слишком велик" : "файл слишком велик для этого диска";
     case ERROR_WRITE_PROTECT:
       return "диск защищён от записи";
     case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE:
       return "устройство не готово";
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_MEDIA_CHANGED:
+    case kErrorNoSuchDevice:
+      return "устройство отключено";
     case ERROR_FILENAME_EXCED_RANGE:
       return "слишком длинное имя файла";
     case ERROR_INVALID_NAME:
     case ERROR_DIRECTORY:
+    case ERROR_BAD_PATHNAME:
       return "недопустимое имя файла";
+    case ERROR_CANT_RESOLVE_FILENAME:
+    case kErrorStoppedOnSymlink:
+      return "символические ссылки в пути замкнуты в кольцо или их слишком много";
     case ERROR_TOO_MANY_OPEN_FILES:
       return "открыто слишком много файлов";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NOT_ENOUGH_QUOTA:
+      return "недостаточно памяти";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return "файл с таким именем уже есть";
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SAME_DEVICE:
+      return "файловая система этого не поддерживает";
+    case ERROR_FILE_INVALID:
+      return "файл удалён или перемещён, пока с ним работали";
+    case ERROR_FILE_OFFLINE:
+      return "файл недоступен без подключения к сети";
+    case kErrorVirusInfected:
+    case kErrorVirusDeleted:
+      return "файл заблокирован антивирусом";
+    case ERROR_UNRECOGNIZED_VOLUME:
+    case ERROR_FILE_CORRUPT:
+    case ERROR_DISK_CORRUPT:
+    case ERROR_NOT_DOS_DISK:
+      return "файловая система диска повреждена или не распознана";
     case ERROR_CRC:
     case ERROR_WRITE_FAULT:
     case ERROR_READ_FAULT:
     case ERROR_IO_DEVICE:
+    case ERROR_GEN_FAILURE:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_SEEK:
+    case ERROR_DISK_OPERATION_FAILED:
       return reading ? "ошибка чтения с устройства" : "ошибка записи на устройство";
     default:
-      return "системная ошибка " + std::to_string(systemCode);
+      return UnknownError(systemCode);
   }
 }
 
@@ -210,6 +336,14 @@ namespace {
 
 [[noreturn]] void FailErrno(FileAccess access = FileAccess::Write) {
   Fail(errno, access);
+}
+
+// Why a name that is not a regular file cannot be read or replaced as one.
+const char* NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "это папка, а не файл";
+  if (S_ISFIFO(mode)) return kIsAPipe;
+  if (S_ISSOCK(mode)) return kIsASocket;
+  return kIsADevice;
 }
 
 class NewFile {
@@ -274,6 +408,10 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view contents
   struct stat existing {};
   const bool replaces = ::stat(target.c_str(), &existing) == 0;
   if (replaces && S_ISDIR(existing.st_mode)) throw WholeFileError(kIsAFolder, EISDIR);
+  // A pipe or a device would be replaced by a file, and /dev/null with it when root saves.
+  if (replaces && !S_ISREG(existing.st_mode)) {
+    throw WholeFileError(NotAFile(existing.st_mode), ENXIO);
+  }
   const std::filesystem::path folder = FolderOf(target);
   NewFile file(folder, replaces ? &existing : nullptr);
   file.Write(contents);
@@ -281,12 +419,27 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view contents
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) FailErrno(FileAccess::Read);
+  // Without waiting: a named pipe opens at once, with no writer at its other end, and a
+  // device does not wait for a line or a medium; either is then refused unread.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all (ENXIO); the reason names what is there.
+    struct stat there {};
+    if (error == ENXIO && ::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+      throw WholeFileError(NotAFile(there.st_mode), error);
+    }
+    Fail(error, FileAccess::Read);
+  }
   struct Closer {
     int descriptor;
     ~Closer() { ::close(descriptor); }
   } closer{descriptor};
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0) FailErrno(FileAccess::Read);
+  if (!S_ISREG(opened.st_mode)) {
+    throw WholeFileError(NotAFile(opened.st_mode), S_ISDIR(opened.st_mode) ? EISDIR : ENXIO);
+  }
   std::string contents;
   char buffer[65536];
   for (;;) {
@@ -315,29 +468,56 @@ std::string FileErrorReason(int systemCode, FileAccess access) {
     case EPERM:
       return reading ? "нет прав на чтение" : "нет прав на запись";
     case ENOSPC:
-    case EDQUOT:
       return "на диске недостаточно места";
+    case EDQUOT:
+      return "превышена дисковая квота";
     case EFBIG:
-      return "файл слишком велик для этого диска";
+      return reading ? "файл слишком велик" : "файл слишком велик для этого диска";
+    case EOVERFLOW:
+      return "файл слишком велик";
     case EROFS:
       return "диск доступен только для чтения";
     case EISDIR:
       return reading ? "это папка, а не файл" : kIsAFolder;
     case ENAMETOOLONG:
       return "слишком длинное имя файла";
+    case ELOOP:
+      return "символические ссылки в пути замкнуты в кольцо или их слишком много";
     case EINVAL:
     case EILSEQ:
       return "недопустимое имя файла";
     case EBUSY:
     case ETXTBSY:
+    case EAGAIN:
+    case ENOLCK:
       return "файл занят другой программой";
     case EMFILE:
     case ENFILE:
       return "открыто слишком много файлов";
+    case ENOMEM:
+      return "недостаточно памяти";
+    case ENXIO:
+    case ENODEV:
+      return "это устройство или сокет, а не файл";
+    case EEXIST:
+      return "файл с таким именем уже есть";
     case EIO:
       return reading ? "ошибка чтения с устройства" : "ошибка записи на устройство";
+    case ENOTSUP:
+      return "файловая система этого не поддерживает";
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case ENOTCONN:
+    case ECONNABORTED:
+      return "сетевая папка недоступна";
     default:
-      return "системная ошибка " + std::to_string(systemCode);
+      return UnknownError(systemCode);
   }
 }
 

@@ -16,9 +16,18 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #endif
 
 namespace blockcalc {
@@ -215,27 +224,85 @@ INSTANTIATE_TEST_SUITE_P(
                                   "под этим именем уже есть папка"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST(WholeFile, ReasonsForTheSystemsCodes) {
-#ifdef _WIN32
-  EXPECT_EQ(FileErrorReason(ERROR_PATH_NOT_FOUND), "папка не найдена");
-  EXPECT_EQ(FileErrorReason(ERROR_ACCESS_DENIED), "нет прав на запись");
-  EXPECT_EQ(FileErrorReason(ERROR_SHARING_VIOLATION), "файл занят другой программой");
-  EXPECT_EQ(FileErrorReason(ERROR_DISK_FULL), "на диске недостаточно места");
-  EXPECT_EQ(FileErrorReason(ERROR_HANDLE_DISK_FULL), "на диске недостаточно места");
-  EXPECT_EQ(FileErrorReason(ERROR_WRITE_PROTECT), "диск защищён от записи");
-  EXPECT_EQ(FileErrorReason(ERROR_FILENAME_EXCED_RANGE), "слишком длинное имя файла");
-  EXPECT_EQ(FileErrorReason(ERROR_INVALID_NAME), "недопустимое имя файла");
-  EXPECT_EQ(FileErrorReason(ERROR_GEN_FAILURE), "системная ошибка 31");
-#else
-  EXPECT_EQ(FileErrorReason(ENOENT), "папка не найдена");
-  EXPECT_EQ(FileErrorReason(EACCES), "нет прав на запись");
-  EXPECT_EQ(FileErrorReason(ENOSPC), "на диске недостаточно места");
-  EXPECT_EQ(FileErrorReason(EDQUOT), "на диске недостаточно места");
-  EXPECT_EQ(FileErrorReason(EROFS), "диск доступен только для чтения");
-  EXPECT_EQ(FileErrorReason(ENAMETOOLONG), "слишком длинное имя файла");
-  EXPECT_EQ(FileErrorReason(EBADF), "системная ошибка " + std::to_string(EBADF));
-#endif
+struct CodeCase {
+  int code;
+  FileAccess access;
+  std::string reason;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* out) {
+  *out << c.code << (c.access == FileAccess::Read ? " reading" : " writing");
 }
+
+class WholeFileReason : public ::testing::TestWithParam<CodeCase> {};
+
+// Every error a user can meet opening or saving a file reads as words.
+TEST_P(WholeFileReason, ForTheSystemsCode) {
+  EXPECT_EQ(FileErrorReason(GetParam().code, GetParam().access), GetParam().reason);
+}
+
+constexpr FileAccess kRead = FileAccess::Read;
+constexpr FileAccess kWrite = FileAccess::Write;
+constexpr const char* kLoop = "символические ссылки в пути замкнуты в кольцо или их слишком много";
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WholeFileReason,
+    ::testing::Values(
+        CodeCase{ERROR_FILE_NOT_FOUND, kRead, "файл не найден"},
+        CodeCase{ERROR_PATH_NOT_FOUND, kRead, "файл не найден"},
+        CodeCase{ERROR_PATH_NOT_FOUND, kWrite, "папка не найдена"},
+        CodeCase{ERROR_ACCESS_DENIED, kRead, "нет прав на чтение"},
+        CodeCase{ERROR_ACCESS_DENIED, kWrite, "нет прав на запись"},
+        CodeCase{ERROR_SHARING_VIOLATION, kRead, "файл занят другой программой"},
+        CodeCase{ERROR_LOCK_VIOLATION, kWrite, "файл занят другой программой"},
+        CodeCase{ERROR_DISK_FULL, kWrite, "на диске недостаточно места"},
+        CodeCase{ERROR_HANDLE_DISK_FULL, kWrite, "на диске недостаточно места"},
+        CodeCase{1295 /* ERROR_DISK_QUOTA_EXCEEDED */, kWrite, "превышена дисковая квота"},
+        CodeCase{ERROR_WRITE_PROTECT, kWrite, "диск защищён от записи"},
+        CodeCase{ERROR_NOT_READY, kRead, "устройство не готово"},
+        CodeCase{ERROR_FILENAME_EXCED_RANGE, kWrite, "слишком длинное имя файла"},
+        CodeCase{ERROR_INVALID_NAME, kRead, "недопустимое имя файла"},
+        CodeCase{ERROR_BAD_NETPATH, kRead, "сетевая папка недоступна"},
+        CodeCase{ERROR_BAD_NET_NAME, kWrite, "сетевая папка недоступна"},
+        CodeCase{ERROR_CANT_RESOLVE_FILENAME, kRead, kLoop},
+        CodeCase{ERROR_TOO_MANY_OPEN_FILES, kRead, "открыто слишком много файлов"},
+        CodeCase{ERROR_GEN_FAILURE, kRead, "ошибка чтения с устройства"},
+        CodeCase{ERROR_CRC, kWrite, "ошибка записи на устройство"},
+        CodeCase{ERROR_DEV_NOT_EXIST, kWrite, "устройство отключено"},
+        CodeCase{ERROR_FILE_EXISTS, kWrite, "файл с таким именем уже есть"},
+        CodeCase{225 /* ERROR_VIRUS_INFECTED */, kRead, "файл заблокирован антивирусом"},
+        CodeCase{ERROR_NOT_SUPPORTED, kWrite, "файловая система этого не поддерживает"},
+        // Only a code no file operation gives is left to a general sentence.
+        CodeCase{ERROR_PROC_NOT_FOUND, kRead, "система сообщила об ошибке с кодом 127"}));
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WholeFileReason,
+    ::testing::Values(
+        CodeCase{ENOENT, kRead, "файл не найден"}, CodeCase{ENOENT, kWrite, "папка не найдена"},
+        CodeCase{EACCES, kRead, "нет прав на чтение"},
+        CodeCase{EACCES, kWrite, "нет прав на запись"},
+        CodeCase{ENOSPC, kWrite, "на диске недостаточно места"},
+        CodeCase{EDQUOT, kWrite, "превышена дисковая квота"},
+        CodeCase{EROFS, kWrite, "диск доступен только для чтения"},
+        CodeCase{ENAMETOOLONG, kRead, "слишком длинное имя файла"}, CodeCase{ELOOP, kRead, kLoop},
+        CodeCase{ELOOP, kWrite, kLoop}, CodeCase{ENOTDIR, kRead, "в пути вместо папки указан файл"},
+        CodeCase{EMFILE, kRead, "открыто слишком много файлов"},
+        CodeCase{ENFILE, kWrite, "открыто слишком много файлов"},
+        CodeCase{EIO, kRead, "ошибка чтения с устройства"},
+        CodeCase{EIO, kWrite, "ошибка записи на устройство"},
+        CodeCase{ETXTBSY, kWrite, "файл занят другой программой"},
+        CodeCase{EBUSY, kWrite, "файл занят другой программой"},
+        CodeCase{EISDIR, kRead, "это папка, а не файл"},
+        CodeCase{EISDIR, kWrite, "под этим именем уже есть папка"},
+        CodeCase{ENXIO, kRead, "это устройство или сокет, а не файл"},
+        CodeCase{EFBIG, kWrite, "файл слишком велик для этого диска"},
+        CodeCase{ENOMEM, kRead, "недостаточно памяти"},
+        CodeCase{ESTALE, kRead, "сетевая папка недоступна"},
+        CodeCase{EEXIST, kWrite, "файл с таким именем уже есть"},
+        // Only a code no file operation gives is left to a general sentence.
+        CodeCase{EBADF, kRead, "система сообщила об ошибке с кодом " + std::to_string(EBADF)}));
+#endif
 
 std::string ReadFailure(const fs::path& path, std::size_t maxBytes) {
   try {
@@ -268,6 +335,164 @@ TEST(WholeFile, ReadingTellsWhyNot) {
   EXPECT_EQ(ReadFailure(folder.path() / u8"нет папки" / "a.blockcalc", 1024), "файл не найден");
   EXPECT_EQ(ReadFailure(folder.path(), 1024), "это папка, а не файл");
 }
+
+#ifndef _WIN32
+TEST(WholeFile, ASymbolicLinkLoopIsToldInWords) {
+  const Folder folder;
+  fs::create_symlink("b.blockcalc", folder.path() / "a.blockcalc");
+  fs::create_symlink("a.blockcalc", folder.path() / "b.blockcalc");
+  EXPECT_EQ(ReadFailure(folder.path() / "a.blockcalc", 1024), kLoop);
+}
+
+// Lets a reader that waits for the pipe's writer go on after a while, with nothing read: a
+// reader that blocks then fails its test instead of hanging it.
+class PipeWatchdog {
+ public:
+  explicit PipeWatchdog(const fs::path& pipe)
+      : thread_([this, pipe] {
+          std::unique_lock lock(mutex_);
+          if (stop_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) return;
+          // A writer's end opens without waiting only while a reader waits at the other.
+          while (!stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; })) {
+            const int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (end >= 0) {
+              ::close(end);
+              return;
+            }
+          }
+        }) {}
+  ~PipeWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    stop_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+enum class Kind { Pipe, Socket, Device, Folder };
+
+struct KindCase {
+  const char* name;
+  Kind kind;
+  const char* readReason;
+  const char* writeReason;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WholeFileNotAFile : public ::testing::TestWithParam<KindCase> {};
+
+// What is no file is refused at once, unread, and a save over it leaves it as it was: a pipe
+// is not waited on, a device is not written to nor replaced.
+TEST_P(WholeFileNotAFile, IsRefusedAtOnce) {
+  const KindCase& c = GetParam();
+  const Folder folder;
+  fs::path path = folder.path() / "x.blockcalc";
+  bool canSave = true;
+  switch (c.kind) {
+    case Kind::Pipe:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      break;
+    case Kind::Socket: {
+      const int end = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      ASSERT_GE(end, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.native().size(), sizeof address.sun_path);
+      std::strcpy(address.sun_path, path.c_str());
+      ASSERT_EQ(::bind(end, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+      ::close(end);  // the socket's name stays
+      break;
+    }
+    case Kind::Device:
+      // A null device of the test's own, which a failed save may not harm; where none can be
+      // made, the system's own is only read.
+      if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        path = "/dev/null";
+        canSave = false;
+      }
+      break;
+    case Kind::Folder:
+      fs::create_directory(path);
+      break;
+  }
+  const fs::file_type type = fs::symlink_status(path).type();
+  {
+    const PipeWatchdog watchdog(path);
+    EXPECT_EQ(ReadFailure(path, 1024), c.readReason);
+  }
+  if (canSave) {
+    const auto before = Listing(folder.path());
+    EXPECT_EQ(Failure(path, "report"), c.writeReason);
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+    EXPECT_EQ(Listing(folder.path()), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WholeFileNotAFile,
+    ::testing::Values(
+        KindCase{"Pipe", Kind::Pipe, "это именованный канал, а не файл",
+                 "это именованный канал, а не файл"},
+        KindCase{"Socket", Kind::Socket, "это сокет, а не файл", "это сокет, а не файл"},
+        KindCase{"Device", Kind::Device, "это устройство, а не файл", "это устройство, а не файл"},
+        KindCase{"Folder", Kind::Folder, "это папка, а не файл", "под этим именем уже есть папка"}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+#endif
+
+#ifdef _WIN32
+// Windows opens a device under its name in any folder and with any extension, and the pipe
+// and device namespace is no place for files: refused before anything is opened.
+TEST(WholeFile, WindowsDeviceNamesAreNoFiles) {
+  const Folder folder;
+  const std::string device = "это устройство, а не файл";
+  const std::string pipe = "это именованный канал, а не файл";
+  const std::pair<fs::path, std::string> refused[] = {
+      {folder.path() / L"NUL.blockcalc", device},
+      {folder.path() / L"com1.txt", device},
+      {folder.path() / L"CON", device},
+      {folder.path() / L"lpt9.pdf", device},
+      {folder.path() / L"Aux .blockcalc", device},
+      {folder.path() / L"nul.tar.gz", device},
+      {folder.path() / L"PRN:", device},
+      {folder.path() / L"COM\u00B9.blockcalc", device},
+      {folder.path() / L"conout$.txt", device},
+      {L"NUL.blockcalc", device},
+      {L"C:NUL", device},
+      {L"\\\\.\\COM1", device},
+      {L"//./nul", device},
+      {L"\\\\?\\GLOBALROOT\\Device\\Null", device},
+      {L"\\\\.\\pipe\\blockcalc-test", pipe},
+      {L"//./PIPE/blockcalc-test", pipe},
+  };
+  for (const auto& [path, reason] : refused) {
+    EXPECT_EQ(ReadFailure(path, 1024), reason) << path;
+    EXPECT_EQ(Failure(path, "report"), reason) << path;
+  }
+  // Names that only begin like a device's, and a drive's path in the long form, are files.
+  const fs::path files[] = {folder.path() / L"console.blockcalc",
+                            folder.path() / L"com10.txt",
+                            folder.path() / L"nullable.pdf",
+                            folder.path() / L"CONIN.txt",
+                            folder.path() / L"lpt.blockcalc",
+                            folder.path() / L"auxiliary",
+                            L"\\\\?\\" + (folder.path() / L"long.txt").native()};
+  for (const fs::path& path : files) {
+    EXPECT_EQ(Failure(path, "report"), "written") << path;
+    EXPECT_EQ(ReadFailure(path, 1024), "read") << path;
+  }
+}
+#endif
 
 // On a disk that is really full: a file system with room for 8 KiB. on_small_disk.sh runs
 // this test in a mount namespace of its own with such a disk at BLOCKCALC_FULL_DISK.
