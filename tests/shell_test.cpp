@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -13,6 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include "app/shell.h"
 #include "ui/error_box.h"
@@ -105,6 +111,8 @@ int RunScenario(int argc, char** argv, const char* scenario) {
 class ShellTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir folder_;
+
  private slots:
   void startUpAndWayOut_data() {
     QTest::addColumn<QString>("scenario");
@@ -140,6 +148,22 @@ class ShellTest : public QObject {
                QStringLiteral("error box [%1] Не удалось открыть файл «%2»: файл не найден.")
                    .arg(app, QDir::toNativeSeparators(missing)),
                QStringLiteral("title ") + title, QStringLiteral("report ")};
+    // What is no file is refused at once, the window as it opens: a named pipe with no writer
+    // (waited on, the program would hang for good, and the child would not finish below), or
+    // a name Windows gives a device in any folder.
+#ifdef Q_OS_WIN
+    const QString notAFile = QStringLiteral(BLOCKCALC_TEST_DATA "/NUL.blockcalc");
+    const QString what = QStringLiteral("это устройство, а не файл");
+#else
+    const QString notAFile = folder_.filePath(QStringLiteral("pipe.blockcalc"));
+    QVERIFY(::mkfifo(QFile::encodeName(notAFile).constData(), 0600) == 0);
+    const QString what = QStringLiteral("это именованный канал, а не файл");
+#endif
+    QTest::newRow("no file named on the command line")
+        << "a file named on the command line" << QStringList{notAFile}
+        << QStringList{QStringLiteral("error box [%1] Не удалось открыть файл «%2»: %3.")
+                           .arg(app, QDir::toNativeSeparators(notAFile), what),
+                       QStringLiteral("title ") + title, QStringLiteral("report ")};
     QTest::newRow("event handler throws")
         << "event handler throws" << QStringList()
         << QStringList{"window open", QStringLiteral("error box [%1] Сбой обработчика.").arg(app)};
@@ -151,6 +175,7 @@ class ShellTest : public QObject {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{QStringLiteral("--scenario"), scenario} + arguments);
+    // A child that does not finish is killed as `child` goes.
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
