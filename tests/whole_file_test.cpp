@@ -15,6 +15,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #else
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -451,6 +457,17 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
 
 #ifdef _WIN32
+// What `call` returns, or "waits" when it has not returned after a while: a call that waits
+// on a port or a console fails its test instead of hanging it, and is left to the process's
+// exit.
+std::string Within(std::function<std::string()> call) {
+  auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(call));
+  std::future<std::string> result = task->get_future();
+  std::thread([task] { (*task)(); }).detach();
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return "waits";
+  return result.get();
+}
+
 // Windows opens a device under its name in any folder and with any extension, and the pipe
 // and device namespace is no place for files: refused before anything is opened.
 TEST(WholeFile, WindowsDeviceNamesAreNoFiles) {
@@ -476,8 +493,8 @@ TEST(WholeFile, WindowsDeviceNamesAreNoFiles) {
       {L"//./PIPE/blockcalc-test", pipe},
   };
   for (const auto& [path, reason] : refused) {
-    EXPECT_EQ(ReadFailure(path, 1024), reason) << path;
-    EXPECT_EQ(Failure(path, "report"), reason) << path;
+    EXPECT_EQ(Within([path] { return ReadFailure(path, 1024); }), reason) << path;
+    EXPECT_EQ(Within([path] { return Failure(path, "report"); }), reason) << path;
   }
   // Names that only begin like a device's, and a drive's path in the long form, are files.
   const fs::path files[] = {folder.path() / L"console.blockcalc",
