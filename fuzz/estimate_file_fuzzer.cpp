@@ -1,6 +1,6 @@
 // The estimate file's reader on arbitrary bytes: it either refuses them with a reason or
-// returns fields that the window can take, and what it returns is written and read back
-// unchanged.
+// returns fields that the window can take and show as they are, and what it returns is written
+// and read back unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +14,26 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// A text a field can show as it is: within its length, no control character, no half of a
+// surrogate pair.
+void CheckText(const QString& text) {
+  Check(text.size() <= blockcalc::kMaxFieldText);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    Check(c.unicode() >= 0x20 && c.unicode() != 0x7f);
+    if (c.isHighSurrogate()) {
+      Check(i + 1 < text.size() && text[i + 1].isLowSurrogate());
+      ++i;
+    } else {
+      Check(!c.isLowSurrogate());
+    }
+  }
+}
+
 void CheckGroup(const blockcalc::CountGroupFields& g) {
   Check(g.Count >= 0 && g.Count <= blockcalc::kMaxCount);
   Check(g.SizeItem >= 0 && g.SizeItem <= 6);
-  for (const QString* text : {&g.Width, &g.Height, &g.TotalArea}) {
-    Check(text->size() <= blockcalc::kMaxFieldText);
-  }
+  for (const QString* text : {&g.Width, &g.Height, &g.TotalArea}) CheckText(*text);
 }
 
 }  // namespace
@@ -40,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const QString* text : {&fields.BuildingLength, &fields.BuildingWidth, &fields.CornerHeight,
                               &fields.TotalWallArea, &fields.BlockLength, &fields.BlockWidth,
                               &fields.BlockHeight, &fields.BlockWeight, &fields.BlockPrice}) {
-    Check(text->size() <= blockcalc::kMaxFieldText);
+    CheckText(*text);
   }
   CheckGroup(fields.Gables);
   CheckGroup(fields.Windows);
   CheckGroup(fields.Doors);
   Check(fields.Gables.SizeItem == 0);
   Check(fields.BlockPrices.isEmpty() || fields.BlockPrices.size() == 11);
-  for (const QString& price : fields.BlockPrices) Check(price.size() <= blockcalc::kMaxFieldText);
+  for (const QString& price : fields.BlockPrices) CheckText(price);
   Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
   return 0;
 }

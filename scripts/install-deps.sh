@@ -16,6 +16,8 @@ packages=(
   # the window: Qt 6 Widgets, Qt's own texts in Russian, and a sans face close to the designed
   # Tahoma in width
   qt6-base-dev qt6-translations-l10n fonts-liberation2
+  # the estimate file's reader (header-only)
+  nlohmann-json3-dev
   # printing: Qt PrintSupport with its CUPS plugin, and CUPS's own answer to a job
   libqt6printsupport6 libcups2-dev
   # printing tests: a private print spooler, reading its PDFs back, the fonts they name
@@ -33,6 +35,8 @@ if [ "${1:-}" = windows ]; then
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     # Qt's Russian texts, compiled into the program (the .qm files are the same everywhere)
     qt6-translations-l10n
+    # the estimate file's reader: one header, the same for every target
+    nlohmann-json3-dev
     # runs the Windows programs, with Wine's own Tahoma, the window's font
     wine64 fonts-wine
     # a display for them, driven and read from outside: keys, the clipboard, screenshots, and

@@ -309,7 +309,7 @@ class DocumentTest : public QObject {
     QTest::newRow("not an estimate") << QByteArray("{\"x\": 1}") << "это не файл расчёта";
     QTest::newRow("a newer version")
         << QByteArray(R"({"format": "blockcalc-estimate", "version": 7})")
-        << "файл сохранён более новой версией программы (версия формата 7)";
+        << "файл сохранён более новой версией программы";
   }
   void refusedFileLeavesTheWindowAsItWas() {
     QFETCH(QByteArray, contents);

@@ -25,7 +25,7 @@ EstimateFields Sample() {
   f.BlockItem = 0;
   f.BlockLength = QStringLiteral("625");
   f.BlockWidth = QStringLiteral("-INF");
-  f.BlockHeight = QStringLiteral("250\t");
+  f.BlockHeight = QStringLiteral("250\u00a0");
   f.BlockWeight = QStringLiteral("12,4");
   f.BlockPrice = QStringLiteral("\"кавычки\" и \\ обратная черта");
   f.WallThicknessItem = 4;
@@ -68,6 +68,20 @@ QByteArray Without(const QString& path) {
   return With(path, {}, true);
 }
 
+// The file with `member` ("\"length\": \"99\"") put first into the object `group`, or into
+// the top object for none: a key a JSON object cannot hold twice can come twice in a file.
+QByteArray WithMember(const QByteArray& group, const QByteArray& member) {
+  QByteArray bytes = WriteEstimateFile(Sample());
+  const qsizetype object = group.isEmpty() ? 0 : bytes.indexOf('"' + group + "\": {");
+  Q_ASSERT(object >= 0);
+  return bytes.insert(bytes.indexOf('{', object) + 1, member + ',');
+}
+
+// The file with the value of one text field written as `json` ("\"1\\u00000\"").
+QByteArray WithText(const QString& path, const QByteArray& json) {
+  return With(path, QStringLiteral("@@@")).replace("\"@@@\"", json);
+}
+
 QString Refusal(const QByteArray& bytes) {
   try {
     ReadEstimateFile(bytes);
@@ -103,6 +117,22 @@ class EstimateFileTest : public QObject {
     QVERIFY(ReadEstimateFile("\xEF\xBB\xBF" + WriteEstimateFile(sample)) == sample);
   }
 
+  // A field takes a control character only when one is pasted, and shows it as a blank; it is
+  // saved as that blank, so the file opens again.
+  void controlCharactersAreSavedAsBlanks() {
+    EstimateFields pasted = Sample();
+    pasted.BuildingLength = QStringLiteral("10\t");
+    pasted.BlockPrice = QStringLiteral("1") + QChar(0) + QStringLiteral("0");
+    pasted.Windows.TotalArea = QStringLiteral("6\r\n");
+    pasted.BlockPrices[1] = QStringLiteral("15\x7f");
+    EstimateFields shown = pasted;
+    shown.BuildingLength = QStringLiteral("10 ");
+    shown.BlockPrice = QStringLiteral("1 0");
+    shown.Windows.TotalArea = QStringLiteral("6  ");
+    shown.BlockPrices[1] = QStringLiteral("15 ");
+    QVERIFY(ReadEstimateFile(WriteEstimateFile(pasted)) == shown);
+  }
+
   // A file written by the first version of the format, kept as it was written: a change of
   // the format that would stop it opening fails here.
   void firstVersionFileOpens() {
@@ -133,9 +163,15 @@ class EstimateFileTest : public QObject {
     const auto row = [](const char* name, const QByteArray& bytes, const QString& reason) {
       QTest::newRow(name) << bytes << reason;
     };
-    row("empty", "", "файл не в формате JSON (ошибка в позиции 1: illegal value)");
+    const QString building = QStringLiteral("Периметр ограждающих конструкций");
+    row("empty", "", "файл пуст");
+    row("blanks only", " \r\n\t", "файл пуст");
     row("cut short", R"({"format": "blockcalc-estimate", "version")",
-        "файл не в формате JSON (ошибка в позиции 43: unterminated string)");
+        "файл не в формате JSON (ошибка: строка 1, позиция 43)");
+    row("a word for a value", WithText("windows.width", "ширина"),
+        "файл не в формате JSON (ошибка: строка 56, позиция 18)");
+    row("nested too deep", QByteArray(1025, '[') + QByteArray(1025, ']'),
+        "файл не в формате JSON (вложенность глубже 1024 уровней)");
     row("not UTF-8", With("building.length", "7").replace("\"7\"", "\"7\xff\""),
         "файл не в кодировке UTF-8");
     row("Windows-1251 text", With("building.length", "7").replace("\"7\"", "\"\xc4\xeb\""),
@@ -143,56 +179,173 @@ class EstimateFileTest : public QObject {
     row("an array", "[1, 2]", "это не файл расчёта");
     row("another format", With("format", "blockcalc-report"), "это не файл расчёта");
     row("no format", Without("format"), "это не файл расчёта");
-    row("a newer version", With("version", 2),
-        "файл сохранён более новой версией программы (версия формата 2)");
-    row("version 0", With("version", 0), "поле «version» должно быть целым числом от 1 до 1");
-    row("version 1.5", With("version", 1.5), "поле «version» должно быть целым числом от 1 до 1");
-    row("version as text", With("version", "1"),
-        "поле «version» должно быть целым числом от 1 до 1");
-    row("no version", Without("version"), "нет поля «version»");
-    row("no group", Without("doors"), "нет поля «doors»");
-    row("no field", Without("building.length"), "нет поля «building.length»");
-    row("a group's field missing", Without("windows.size"), "нет поля «windows.size»");
-    row("a field too many", With("comment", "мой дом"), "лишнее поле «comment»");
-    row("a size list for the gables", With("gables.size", 1), "лишнее поле «gables.size»");
-    row("a group that is no object", With("block", 7), "поле «block» должно быть объектом");
-    row("a number for a text", With("building.length", 7), "поле «building.length» " + text);
-    row("null for a text", With("block.price", QJsonValue::Null), "поле «block.price» " + text);
+    row("a newer version", With("version", 2), "файл сохранён более новой версией программы");
+    row("a huge version", WithText("version", "1000000000000000019884624838656"),
+        "файл сохранён более новой версией программы");
+    row("version 0", With("version", 0), "неверная версия формата файла");
+    row("version 1.5", With("version", 1.5), "неверная версия формата файла");
+    row("version as text", With("version", "1"), "неверная версия формата файла");
+    row("no version", Without("version"), "не указана версия формата файла");
+    row("no group", Without("doors"), "нет группы «Дверные проемы»");
+    row("no field", Without("building.length"), "нет поля «" + building + " → Длина строения»");
+    row("a group's field missing", Without("windows.size"), "нет поля «Оконные проемы → Размеры»");
+    row("a size list for the gables", With("gables.size", 1),
+        "лишнее поле «size» в группе «Фронтоны»");
+    row("a group that is no object", With("block", 7), "группа «Блок» должна быть объектом JSON");
+    row("a number for a text", With("building.length", 7),
+        "поле «" + building + " → Длина строения» " + text);
+    row("null for a text", With("block.price", QJsonValue::Null), "поле «Блок → Цена» " + text);
     row("a text too long", With("doors.totalArea", QString(kMaxFieldText + 1, '1')),
-        "поле «doors.totalArea» " + text);
+        "поле «Дверные проемы → Общая площадь дверей» " + text);
     row("a tick as text", With("building.totalAreaTicked", "да"),
-        "поле «building.totalAreaTicked» должно быть true или false");
+        "поле «" + building + " → Ввести общую площадь» должно быть true или false");
     row("a tick as a number", With("gables.totalAreaTicked", 1),
-        "поле «gables.totalAreaTicked» должно быть true или false");
+        "поле «Фронтоны → Ввести общую площадь» должно быть true или false");
     row("a count over 9999", With("windows.count", 10000),
-        "поле «windows.count» должно быть целым числом от 0 до 9999");
+        "поле «Оконные проемы → Количество окон» должно быть целым числом от 0 до 9999");
     row("a negative count", With("doors.count", -1),
-        "поле «doors.count» должно быть целым числом от 0 до 9999");
+        "поле «Дверные проемы → Количество дверей» должно быть целым числом от 0 до 9999");
     row("a fractional count", With("gables.count", 2.5),
-        "поле «gables.count» должно быть целым числом от 0 до 9999");
+        "поле «Фронтоны → Количество фронтонов» должно быть целым числом от 0 до 9999");
     row("a count as text", With("gables.count", "2"),
-        "поле «gables.count» должно быть целым числом от 0 до 9999");
+        "поле «Фронтоны → Количество фронтонов» должно быть целым числом от 0 до 9999");
     row("a block beyond the catalogue", With("block.type", 12),
-        "поле «block.type» должно быть целым числом от 0 до 11");
+        "поле «Блок → Размеры» должно быть целым числом от 0 до 11");
     row("a wall thickness beyond the list", With("block.wallThickness", 5),
-        "поле «block.wallThickness» должно быть целым числом от 0 до 4");
+        "поле «Блок → Толщина стен» должно быть целым числом от 0 до 4");
     row("a window size beyond the list", With("windows.size", 7),
-        "поле «windows.size» должно быть целым числом от 0 до 6");
+        "поле «Оконные проемы → Размеры» должно быть целым числом от 0 до 6");
     row("a door size beyond the list", With("doors.size", 4),
-        "поле «doors.size» должно быть целым числом от 0 до 3");
+        "поле «Дверные проемы → Размеры» должно быть целым числом от 0 до 3");
     row("a total ticked in a group of none", With("doors.totalAreaTicked", true),
-        "в поле «doors.totalAreaTicked» стоит true при количестве 0");
-    row("prices of too few blocks", With("blockPrices", QJsonArray{"1", "2"}),
-        "поле «blockPrices» должно быть списком из 11 строк не длиннее 32767 символов");
+        "флажок «Дверные проемы → Ввести общую площадь» отмечен при количестве 0");
+    const QString prices = QStringLiteral(
+        "поле «Сравнение блоков → цены блоков» должно быть списком из 11 строк не длиннее 32767 "
+        "символов");
+    row("prices of too few blocks", With("blockPrices", QJsonArray{"1", "2"}), prices);
     row("a price as a number",
         With("blockPrices", QJsonArray{1, "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}),
-        "поле «blockPrices» должно быть списком из 11 строк не длиннее 32767 символов");
+        prices);
     row("over 1 MiB", QByteArray(kMaxEstimateFileBytes + 1, ' '), "файл больше 1 МиБ");
+
+    // A text that the window would show otherwise than it is: a control character cuts a
+    // number short, a lone surrogate is no letter.
+    row("a NUL in a text", WithText("building.length", R"("1\u00000")"),
+        "поле «" + building + " → Длина строения» содержит управляющий символ U+0000");
+    row("DEL in a text", WithText("block.price", "\"1\x7f\""),
+        "поле «Блок → Цена» содержит управляющий символ U+007F");
+    row("a tab escaped", WithText("gables.width", R"("8\t")"),
+        "поле «Фронтоны → Ширина фронтона» содержит управляющий символ U+0009");
+    row("a control character as it is", WithText("windows.width", "\"1\x01\""),
+        "поле «Оконные проемы → Ширина окна» содержит управляющий символ U+0001");
+    row("a line feed as it is", WithText("doors.totalArea", "\"1\n\""),
+        "поле «Дверные проемы → Общая площадь дверей» содержит управляющий символ U+000A");
+    row("a control character in a price",
+        With("blockPrices", QJsonArray{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                       QStringLiteral("1\x1f")}),
+        "поле «Сравнение блоков → цены блоков» содержит управляющий символ U+001F");
+    row("a first surrogate alone", WithText("doors.height", R"("2\ud800")"),
+        "поле «Дверные проемы → Высота двери» содержит непарный суррогат UTF-16");
+    row("a second surrogate alone", WithText("building.totalArea", R"("\udc002")"),
+        "поле «" + building + " → Общая площадь стен» содержит непарный суррогат UTF-16");
+    row("surrogates the wrong way round", WithText("block.weight", R"("\udc00\ud800")"),
+        "поле «Блок → Вес» содержит непарный суррогат UTF-16");
+
+    // Every object of the file refuses a field it does not have, and a key twice: a JSON
+    // object would keep only the last.
+    const struct {
+      const char* name;
+      QByteArray group;
+      QByteArray field;
+      QString extraReason;
+      QString twiceReason;
+    } objects[] = {
+        {"the top", "", R"("version": 1)", "лишнее поле «comment»",
+         "поле «версия формата» записано дважды"},
+        {"building", "building", R"("length": "99")",
+         "лишнее поле «comment» в группе «" + building + "»",
+         "поле «" + building + " → Длина строения» записано дважды"},
+        {"block", "block", R"("price": "1")", "лишнее поле «comment» в группе «Блок»",
+         "поле «Блок → Цена» записано дважды"},
+        {"gables", "gables", R"("count": 2)", "лишнее поле «comment» в группе «Фронтоны»",
+         "поле «Фронтоны → Количество фронтонов» записано дважды"},
+        {"windows", "windows", R"("size": 1)", "лишнее поле «comment» в группе «Оконные проемы»",
+         "поле «Оконные проемы → Размеры» записано дважды"},
+        {"doors", "doors", R"("totalAreaTicked": false)",
+         "лишнее поле «comment» в группе «Дверные проемы»",
+         "поле «Дверные проемы → Ввести общую площадь» записано дважды"},
+    };
+    for (const auto& o : objects) {
+      QTest::addRow("a field too many in %s", o.name)
+          << WithMember(o.group, R"("comment": "мой дом")") << o.extraReason;
+      QTest::addRow("a key twice in %s", o.name) << WithMember(o.group, o.field) << o.twiceReason;
+    }
+    row("a group twice", WithMember("", R"("block": {})"), "группа «Блок» записана дважды");
+    row("a key twice in another way", WithMember("windows", R"("\u0063ount": 6)"),
+        "поле «Оконные проемы → Количество окон» записано дважды");
+    row("a key twice in a field too many", WithMember("", R"("comment": {"a": 1, "a": 2})"),
+        "поле «comment → a» записано дважды");
+    row("a control character in a key too many", WithMember("block", R"("a\u0001b": 1)"),
+        "лишнее поле «a?b» в группе «Блок»");
   }
   void refused() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QCOMPARE(Refusal(bytes), reason);
+  }
+
+  // Each field is named as the window shows it: its group's caption, then its own.
+  void everyFieldNamedAsTheWindowDoes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    const auto group = [](const QString& key, const QString& caption,
+                          const QList<std::pair<const char*, const char*>>& fields) {
+      for (const auto& [field, name] : fields) {
+        QTest::newRow(qPrintable(key + '.' + field))
+            << key + '.' + field << caption + QStringLiteral(" → ") + QString::fromUtf8(name);
+      }
+    };
+    group("building", "Периметр ограждающих конструкций",
+          {{"length", "Длина строения"},
+           {"width", "Ширина строения"},
+           {"cornerHeight", "Высота конструкции по углам"},
+           {"totalAreaTicked", "Ввести общую площадь"},
+           {"totalArea", "Общая площадь стен"}});
+    group("block", "Блок",
+          {{"type", "Размеры"},
+           {"length", "Длина"},
+           {"width", "Ширина"},
+           {"height", "Высота"},
+           {"weight", "Вес"},
+           {"price", "Цена"},
+           {"wallThickness", "Толщина стен"},
+           {"mortarJoint", "Толщина раствора в кладке"},
+           {"meshInterval", "Кладочная сетка"}});
+    group("gables", "Фронтоны",
+          {{"count", "Количество фронтонов"},
+           {"width", "Ширина фронтона"},
+           {"height", "Высота фронтона"},
+           {"totalAreaTicked", "Ввести общую площадь"},
+           {"totalArea", "Общая площадь фронтонов"}});
+    group("windows", "Оконные проемы",
+          {{"count", "Количество окон"},
+           {"size", "Размеры"},
+           {"width", "Ширина окна"},
+           {"height", "Высота окна"},
+           {"totalAreaTicked", "Ввести общую площадь"},
+           {"totalArea", "Общая площадь окон"}});
+    group("doors", "Дверные проемы",
+          {{"count", "Количество дверей"},
+           {"size", "Размеры"},
+           {"width", "Ширина двери"},
+           {"height", "Высота двери"},
+           {"totalAreaTicked", "Ввести общую площадь"},
+           {"totalArea", "Общая площадь дверей"}});
+  }
+  void everyFieldNamedAsTheWindowDoes() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(Refusal(Without(path)), QStringLiteral("нет поля «%1»").arg(name));
   }
 
   // What a saved report says it was calculated for: each value as its field shows it.
@@ -229,7 +382,7 @@ class EstimateFileTest : public QObject {
                        "Окна: 9999 шт, общая площадь € м2",
                        "Двери: нет",
                        "Блок: свои размеры",
-                       "Размер блока: 625х-INFх250\t мм, вес 12,4 кг, цена \"кавычки\" и \\ "
+                       "Размер блока: 625х-INFх250\u00a0 мм, вес 12,4 кг, цена \"кавычки\" и \\ "
                        "обратная черта р",
                        "Кладка: стены в 2,5 бл., раствор 2 мм, сетка через 2 ряда"};
   }
