@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
@@ -12,6 +14,7 @@
 
 #include <memory>
 
+#include "catalogue/form_captions.h"
 #include "tests/support/form_driver.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
@@ -123,6 +126,80 @@ class AccessibilityTest : public QObject {
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Value), value);
     QCOMPARE(bool(iface->state().disabled), disabled);
+  }
+
+  // A refused file names an input by its group's caption and its own, from a list of its own
+  // that must be the window's letter for letter: a caption, a box's text, or the name a
+  // screen reader gives a total-area field, which has no caption.
+  void captionsAsTheFileReaderNamesThem_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("groupCaption");
+    QTest::addColumn<QString>("caption");
+    using namespace captions;
+    const auto row = [](const char* group, const char* input, std::string_view groupCaption,
+                        std::string_view caption) {
+      const auto text = [](std::string_view t) {
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+      };
+      QTest::newRow(input) << QString::fromLatin1(group) << QString::fromLatin1(input)
+                           << text(groupCaption) << text(caption);
+    };
+    row("GroupBox1", "Edit_b", kBuildingGroup, kBuildingLength);
+    row("GroupBox1", "Edit_a", kBuildingGroup, kBuildingWidth);
+    row("GroupBox1", "Edit_h", kBuildingGroup, kCornerHeight);
+    row("GroupBox1", "CheckBox_S", kBuildingGroup, kTotalAreaBox);
+    row("GroupBox1", "Edit_S", kBuildingGroup, kTotalWallArea);
+    row("GroupBox6", "ComboBox_Brick", kBlockGroup, kSizeList);
+    row("GroupBox6", "Edit_BrickLong", kBlockGroup, kBlockLength);
+    row("GroupBox6", "Edit_BrickWidth", kBlockGroup, kBlockWidth);
+    row("GroupBox6", "Edit_BrickHeight", kBlockGroup, kBlockHeight);
+    row("GroupBox6", "Edit_BrickWeight", kBlockGroup, kBlockWeight);
+    row("GroupBox6", "Edit_BrickPrice", kBlockGroup, kBlockPrice);
+    row("GroupBox6", "ComboBox_WallThickness", kBlockGroup, kWallThickness);
+    row("GroupBox6", "ComboBox_SolutionThickness", kBlockGroup, kMortarJoint);
+    row("GroupBox6", "ComboBox_Masonrymesh", kBlockGroup, kMeshInterval);
+    const struct {
+      const char* group;
+      const char* count;
+      const char* sizes;
+      const char* width;
+      const char* height;
+      const char* box;
+      const char* total;
+      const CountGroup& captions;
+    } counted[] = {
+        {"GroupBox_Front", "CSpinEdit_FrontCount", nullptr, "Edit_FrontWidth", "Edit_FrontLong",
+         "CheckBox_FrontS", "Edit_FrontS", kGables},
+        {"GroupBox_Window", "CSpinEdit_WindowCount", "ComboBox_Window", "Edit_WindowWidth",
+         "Edit_WindowHeight", "CheckBox_WindowS", "Edit_WindowS", kWindows},
+        {"GroupBox_Door", "CSpinEdit_DoorCount", "ComboBox_Door", "Edit_DoorWidth",
+         "Edit_DoorHeight", "CheckBox_DoorS", "Edit_DoorS", kDoors},
+    };
+    for (const auto& c : counted) {
+      row(c.group, c.count, c.captions.Group, c.captions.Count);
+      if (c.sizes) row(c.group, c.sizes, c.captions.Group, kSizeList);
+      row(c.group, c.width, c.captions.Group, c.captions.Width);
+      row(c.group, c.height, c.captions.Group, c.captions.Height);
+      row(c.group, c.box, c.captions.Group, kTotalAreaBox);
+      row(c.group, c.total, c.captions.Group, c.captions.TotalArea);
+    }
+  }
+  void captionsAsTheFileReaderNamesThem() {
+    QFETCH(QString, group);
+    QFETCH(QString, input);
+    QFETCH(QString, groupCaption);
+    QFETCH(QString, caption);
+    const auto* box = Find<QGroupBox>(*form_, group);
+    QCOMPARE(box->title(), groupCaption);
+    QWidget* control = Find<QWidget>(*box, input);
+    QString shown;
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->buddy() == control) shown = label->text();
+    }
+    if (const auto* check = qobject_cast<QCheckBox*>(control)) shown = check->text();
+    if (shown.isEmpty()) shown = control->accessibleName().section(QStringLiteral(", "), 0, 0);
+    QCOMPARE(shown, caption);
   }
 
   // Each input has a name of its own: none is known only as "Размеры" or by a bare unit.
