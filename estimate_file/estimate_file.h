@@ -61,7 +61,8 @@ inline constexpr qsizetype kMaxFieldText = 32767;
 inline constexpr int kMaxCount = 9999;
 
 // A file that is no estimate this program can open. what() is the reason in Russian (UTF-8),
-// as a sentence part without a full stop: "нет поля «building.length»".
+// as a sentence part without a full stop, naming a field as the window does:
+// "нет поля «Периметр ограждающих конструкций → Длина строения»".
 class EstimateFileError : public std::runtime_error {
  public:
   explicit EstimateFileError(const QString& reason);
@@ -71,12 +72,14 @@ class EstimateFileError : public std::runtime_error {
   QString reason_;
 };
 
-// The estimate as the file's bytes: UTF-8 JSON, indented for a person who opens it.
+// The estimate as the file's bytes: UTF-8 JSON, indented for a person who opens it. A control
+// character in a text is written as the blank a field shows it as, so the file opens again.
 QByteArray WriteEstimateFile(const EstimateFields& fields);
 
 // The estimate a file holds. Strict: the bytes must be UTF-8 JSON of this format, of a
-// version not newer than this program's, with every field present, of its type and within
-// what the window's field takes, and nothing else. Throws EstimateFileError.
+// version not newer than this program's, with every field present once, of its type and
+// within what the window's field takes (a text without control characters or half a surrogate
+// pair), and nothing else. Throws EstimateFileError.
 EstimateFields ReadEstimateFile(const QByteArray& bytes);
 
 // The inputs in a few lines of Russian, each value as its field shows it: what a saved or
