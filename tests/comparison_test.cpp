@@ -662,6 +662,9 @@ class ComparisonTest : public QObject {
     QVERIFY(!header->isSortIndicatorShown());
     ClickHeading(Table(window), BlockComparisonModel::kFirstValueColumn + 2);
     QVERIFY(header->isSortIndicatorShown());
+    // The arrow takes room in its own heading only: every column still in view.
+    QCOMPARE(header->length(), Table(window)->viewport()->width());
+    QVERIFY(!Table(window)->horizontalScrollBar()->isVisible());
     ClickHeading(Table(window), BlockComparisonModel::kNameColumn);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QVERIFY(!header->isSortIndicatorShown());

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -414,11 +415,22 @@ void BlockComparisonWindow::Resort() {
 
 QList<int> BlockComparisonWindow::ColumnWidths() const {
   QList<int> widths;
-  const QHeaderView* header = table_->horizontalHeader();
+  QHeaderView* header = table_->horizontalHeader();
+  // The header would make room for an arrow in every heading while one shows; only the
+  // sorted column has it.
+  const bool arrow = header->isSortIndicatorShown();
+  header->setSortIndicatorShown(false);
   for (int c = 0; c < sorted_->columnCount(); ++c) {
     // (QTableView hides what every item view offers.)
     const QAbstractItemView* view = table_;
     widths.append(std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c)));
+  }
+  header->setSortIndicatorShown(arrow);
+  if (arrow && header->sortIndicatorSection() >= 0 &&
+      header->sortIndicatorSection() < widths.size()) {
+    widths[header->sortIndicatorSection()] +=
+        header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+        header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
   }
   return widths;
 }
@@ -444,9 +456,13 @@ QSize BlockComparisonWindow::WholeTableSize(int rows) const {
   const QList<int> widths = ColumnWidths();
   const int frame = 2 * table_->frameWidth();
   const QMargins margins = layout()->contentsMargins();
-  // Room for the scroll bar that a shorter window shows beside the rows.
+  // Room for the scroll bar that a shorter window shows beside the rows, and for the arrow of
+  // a sorted column.
   const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
-  const int width = std::accumulate(widths.begin(), widths.end(), 0) + frame + scrollBar +
+  const QHeaderView* header = table_->horizontalHeader();
+  const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                    header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int width = std::accumulate(widths.begin(), widths.end(), 0) + frame + scrollBar + arrow +
                     margins.left() + margins.right();
   const int inner = width - margins.left() - margins.right();
   const int spacing = layout()->spacing();
