@@ -141,13 +141,20 @@ class ComparisonTest : public QObject {
     }
     return rows;
   }
+  // The editor open over a cell; those closed before may wait to be deleted.
+  static QLineEdit* Editor(QTableView* table) {
+    for (QLineEdit* editor : table->findChildren<QLineEdit*>()) {
+      if (editor->isVisible()) return editor;
+    }
+    return nullptr;
+  }
   // The user picks a price cell of the table's row `viewRow`, presses F2, types `text` over
   // the price key by key and presses Enter.
   static void TypePrice(QTableView* table, int viewRow, const QString& text) {
     table->setFocus();
     table->setCurrentIndex(table->model()->index(viewRow, BlockComparisonModel::kPriceColumn));
     QTest::keyClick(table, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(table->window()->focusWidget());
+    QLineEdit* editor = Editor(table);
     QVERIFY(editor);
     editor->selectAll();
     if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);
@@ -637,7 +644,7 @@ class ComparisonTest : public QObject {
     table->setFocus();
     table->setCurrentIndex(table->model()->index(2, BlockComparisonModel::kPriceColumn));
     QTest::keyClick(table, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(window->focusWidget());
+    QLineEdit* editor = Editor(table);
     QVERIFY(editor);
     QTest::keyClicks(editor, QStringLiteral("77"));
     QTest::keyClick(editor, Qt::Key_Escape);
