@@ -493,6 +493,21 @@ class ComparisonTest : public QObject {
     }
   }
 
+  // The example estimate as a user opens it: 600*300*300 (D400) picked, its weight field
+  // changed to 26. The marked row is the window's report; the catalogue's row keeps 21 kg.
+  void exampleEstimatesMarkedRowIsItsReport() {
+    const QString path = QFINDTESTDATA("data/estimate-version-1.blockcalc");
+    if (path.isEmpty()) QSKIP("the example estimate cannot be found from here");
+    BlockComparisonWindow* window = Open();
+    form_->OpenEstimate(path);
+    QCOMPARE(MarkedRows(window), QList<int>{kCatalogueRows});
+    VerifyRowIsTheReport(ModelRow(window, kCatalogueRows));
+    const QStringList catalogue = ModelRow(window, 6);
+    QCOMPARE(catalogue.value(0), QStringLiteral("600*300*300 (D400)"));
+    QCOMPARE(catalogue.value(BlockComparisonModel::kFirstValueColumn + 2).toDouble(),
+             catalogue.value(BlockComparisonModel::kFirstValueColumn + 1).toDouble() * 21);
+  }
+
   // The price column is the comparison's own: a number with spaces between thousands and a
   // comma or a point is read; anything else is refused where it was typed, with its reason,
   // and leaves the row without a price in all, never a price of 0 or below.
