@@ -8,7 +8,7 @@ ComparisonRow CompareBlock(const EstimateInput& in) {
   const CalculationReport report = RunCalculation(in);
   ComparisonRow row;
   if (report.Fault) {
-    row.Fault = std::string(report.Fault->what()) + ".";
+    row.Fault = std::string(ComparisonFaultText(report.Fault->kind()));
     return row;
   }
   // The report is the one source of these texts: each value is cut from its line.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/estimate.h"
+#include "engine/float_fault.h"
 
 namespace blockcalc {
 
@@ -23,7 +24,7 @@ inline constexpr std::array<ComparisonColumn, 11> kComparisonColumns{{
     {"Общее количество блоков: ", " шт", "Блоков,\nшт"},
     {"Общий вес блоков: ", " кг", "Вес\nблоков, кг"},
     {"Общий объем блоков: ", " м3", "Объём\nблоков, м3"},
-    {"Общая цена блоков: ", " р", "Цена\nблоков, р"},
+    {"Общая цена блоков: ", " р", "Стоимость\nблоков, р"},
     {"Общее количество раствора: ", " м3", "Раствор,\nм3"},
     {"Общий вес раствора: ", " кг", "Вес\nраствора, кг"},
     {"Общий вес: ", " кг", "Общий\nвес, кг"},
@@ -32,8 +33,22 @@ inline constexpr std::array<ComparisonColumn, 11> kComparisonColumns{{
     {"Нагрузка на фундамент от стен: ", " кг/см2", "Нагрузка на\nфундамент,\nкг/см2"},
 }};
 
-// One block's row: the values exactly as its report writes them ("3189.2"), or the fault
-// that stopped its calculation, with its full stop as the error box shows it.
+// The comparison's own words for a fault that stops a calculation. The error box of the
+// calculation keeps its English texts; the table, its CSV and its PDF are ours, in Russian.
+constexpr std::string_view ComparisonFaultText(FloatFaultKind kind) {
+  switch (kind) {
+    case FloatFaultKind::InvalidOperation:
+      return "Недопустимая операция";
+    case FloatFaultKind::DivisionByZero:
+      return "Деление на ноль";
+    case FloatFaultKind::Overflow:
+      return "Переполнение при вычислении";
+  }
+  return {};
+}
+
+// One block's row: the values exactly as its report writes them ("3189.2"), or the text of
+// the fault that stopped its calculation (ComparisonFaultText).
 struct ComparisonRow {
   std::array<std::string, kComparisonColumns.size()> Values;
   std::optional<std::string> Fault;

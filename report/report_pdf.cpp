@@ -3,10 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,7 +18,10 @@
 #include <QTextTable>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numeric>
 #include <string_view>
 
 #include "files/whole_file.h"
@@ -76,6 +81,74 @@ void DrawPage(const QTextDocument& page, QPainter& painter, int index) {
 }
 
 // A4 in the given orientation, with the program's margins, titled for the estimate.
+// Around the text of a table's cell, in pixels at 96 dpi: the layout scales it to the device.
+constexpr qreal kCellPadding = 3;
+
+// The last cell of a row that holds a text; the empty ones after it are merged into it, so a
+// text that stands for the whole row (a fault) runs across them.
+int LastFilledCell(const QStringList& row) {
+  int last = static_cast<int>(row.size()) - 1;
+  while (last > 0 && row[last].isEmpty()) --last;
+  return last;
+}
+
+struct TableColumns {
+  qreal PointSize = 8;
+  QList<QTextLength> Widths;
+};
+
+// Widths in which no word breaks: each column is at least as wide as its widest word, the
+// heading's in bold (the first column's texts whole), and the rest of the line is shared in
+// proportion. Where the words alone are wider than the line, the font is made smaller until they
+// fit.
+TableColumns FitTableColumns(const QStringList& header, const QList<QStringList>& rows,
+                             const QFont& base, QPaintDevice& device, qreal width) {
+  static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+  // The borders and rounding take a little of the line.
+  const qreal room = width * 0.98;
+  TableColumns columns;
+  columns.PointSize = base.pointSizeF() > 0 ? base.pointSizeF() : 8;
+  const qreal padding = 2 * kCellPadding * device.logicalDpiX() / 96.0;
+  QList<qreal> widest;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    QFont font = base;
+    font.setPointSizeF(columns.PointSize);
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QFontMetricsF plain(font, &device);
+    const QFontMetricsF bold(boldFont, &device);
+    widest = QList<qreal>(header.size(), 0);
+    const auto widen = [&](qsizetype c, const QString& text, const QFontMetricsF& metrics) {
+      // The first column names its row, on one line.
+      const QStringList words =
+          c == 0 ? QStringList{text} : text.split(kSpaces, Qt::SkipEmptyParts);
+      for (const QString& word : words) {
+        // A space to spare: the layout's widths are not quite the metrics'.
+        widest[c] =
+            std::max(widest[c], metrics.horizontalAdvance(word + QStringLiteral("  ")) + padding);
+      }
+    };
+    for (qsizetype c = 0; c < header.size(); ++c) widen(c, header[c], bold);
+    for (const QStringList& row : rows) {
+      const int last = LastFilledCell(row);
+      for (qsizetype c = 0; c < row.size() && c < header.size(); ++c) {
+        // A merged cell has the room of the columns it spans.
+        if (c < last || last + 1 == header.size()) widen(c, row[c], plain);
+      }
+    }
+    const qreal needed = std::accumulate(widest.begin(), widest.end(), qreal(0));
+    if (needed <= room) break;
+    columns.PointSize = std::floor(columns.PointSize * room / needed * 4) / 4;
+  }
+  // In proportion to the widest words, the whole line taken.
+  const qreal needed = std::accumulate(widest.begin(), widest.end(), qreal(0));
+  for (const qreal w : widest) {
+    columns.Widths.append(QTextLength(QTextLength::PercentageLength,
+                                      needed > 0 ? 100 * w / needed * room / width : 0));
+  }
+  return columns;
+}
+
 void SetUpPages(QPdfWriter& writer, const ReportPdfHeading& heading,
                 QPageLayout::Orientation orientation) {
   writer.setTitle(heading.Title);
@@ -132,41 +205,39 @@ void SaveTablePdf(const ReportPdfHeading& heading, const QStringList& header,
     SetUpPages(writer, heading, QPageLayout::Landscape);
     QTextDocument page;
     page.documentLayout()->setPaintDevice(&writer);
-    QFont font;
-    font.setPointSize(8);
-    page.setDefaultFont(font);
-    page.setDocumentMargin(0);
+    const qreal width = writer.pageLayout().paintRectPixels(writer.resolution()).width();
     QTextDocument none;
     BuildPage(page, none, heading);
+    // Lines break between words only, never inside one.
+    QTextOption wrap = page.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    page.setDefaultTextOption(wrap);
+    const TableColumns columns = FitTableColumns(header, rows, page.defaultFont(), writer, width);
     QTextCursor cursor(&page);
     cursor.movePosition(QTextCursor::End);
     QTextTableFormat format;
     format.setHeaderRowCount(1);
-    format.setCellPadding(3);
+    format.setCellPadding(kCellPadding);
     format.setCellSpacing(0);
     format.setBorderCollapse(true);
     format.setBorder(0.5);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    // The first column names a block and gets room for it; the numbers share the rest.
-    QList<QTextLength> widths;
-    if (header.size() > 1) {
-      const qreal name = 15;
-      widths.append(QTextLength(QTextLength::PercentageLength, name));
-      for (qsizetype c = 1; c < header.size(); ++c) {
-        widths.append(QTextLength(QTextLength::PercentageLength,
-                                  (100 - name) / static_cast<qreal>(header.size() - 1)));
-      }
-      format.setColumnWidthConstraints(widths);
-    }
+    format.setColumnWidthConstraints(columns.Widths);
     QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()) + 1,
                                            static_cast<int>(header.size()), format);
-    QTextCharFormat bold;
+    QTextCharFormat plain;
+    plain.setFontPointSize(columns.PointSize);
+    QTextCharFormat bold = plain;
     bold.setFontWeight(QFont::Bold);
     for (int c = 0; c < header.size(); ++c)
       table->cellAt(0, c).firstCursorPosition().insertText(header[c], bold);
     for (int r = 0; r < rows.size(); ++r) {
       for (int c = 0; c < header.size() && c < rows[r].size(); ++c) {
-        table->cellAt(r + 1, c).firstCursorPosition().insertText(rows[r][c]);
+        table->cellAt(r + 1, c).firstCursorPosition().insertText(rows[r][c], plain);
+      }
+      const int last = LastFilledCell(rows[r]);
+      if (last > 0 && last + 1 < header.size()) {
+        table->mergeCells(r + 1, last, 1, static_cast<int>(header.size()) - last);
       }
     }
     page.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());

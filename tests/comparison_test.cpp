@@ -9,14 +9,26 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "catalogue/block_catalogue.h"
@@ -30,6 +42,8 @@
 #include "ui/form_calc.h"
 #include "ui/user_dialogs.h"
 
+Q_DECLARE_METATYPE(blockcalc::FloatFaultKind)
+
 namespace blockcalc {
 
 using testing::Actions;
@@ -40,6 +54,45 @@ namespace {
 
 constexpr int kCatalogueRows = static_cast<int>(BlockCatalogue.size());
 constexpr int kValues = static_cast<int>(kComparisonColumns.size());
+
+// The main window and the comparison as a user finds them on the screen, written as JSON on
+// standard output: the comparison opened with Ctrl+B over the window as it opens.
+int OpenComparisonAndReport(int argc, char** argv) {
+  QApplication application(argc, argv);
+  testing::SilencePlatformNoise();
+  TFormCalc form;
+  form.show();
+  if (!QTest::qWaitForWindowActive(&form)) return 2;
+  QTest::keyClick(form.windowHandle(), Qt::Key_B, Qt::ControlModifier);
+  auto* window = form.findChild<BlockComparisonWindow*>(QStringLiteral("FormCompare"));
+  if (!window || !QTest::qWaitForWindowExposed(window)) return 3;
+  QCoreApplication::processEvents();
+  const auto rect = [](const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; };
+  // What the user types into: every field, list and box of the column, as much as shows.
+  QJsonArray inputs;
+  for (QWidget* w :
+       form.findChild<QWidget*>(QStringLiteral("ScrollBox1"))->findChildren<QWidget*>()) {
+    if (!w->isVisible() || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QCheckBox*>(w) || qobject_cast<CountField*>(w))) {
+      continue;
+    }
+    if (qobject_cast<CountField*>(w->parentWidget())) continue;  // a count field's own text
+    const QRect shown = w->visibleRegion().boundingRect();
+    if (!shown.isEmpty()) inputs.append(rect(QRect(w->mapToGlobal(shown.topLeft()), shown.size())));
+  }
+  QHeaderView* header = window->Table()->horizontalHeader();
+  const QJsonObject seen{
+      {"available", rect(form.screen()->availableGeometry())},
+      {"main", rect(form.frameGeometry())},
+      {"comparison", rect(window->frameGeometry())},
+      {"inputs", inputs},
+      {"columns", header->length()},
+      {"room", window->Table()->viewport()->width()},
+      {"sideways", window->Table()->horizontalScrollBar()->isVisible()},
+  };
+  std::fputs(QJsonDocument(seen).toJson(QJsonDocument::Compact).constData(), stdout);
+  return 0;
+}
 
 }  // namespace
 
@@ -78,11 +131,70 @@ class ComparisonTest : public QObject {
   QStringList Report() const { return testing::ReportLines(*form_); }
   void Calculate() { QTest::mouseClick(Find<QPushButton>(*form_, "ButtonCalc"), Qt::LeftButton); }
 
-  // The row must say what the report says: every value is in the report as its line.
+  // The model rows marked as the window's block.
+  static QList<int> MarkedRows(BlockComparisonWindow* w) {
+    QList<int> rows;
+    for (int r = 0; r < w->Model()->rowCount(); ++r) {
+      if (w->Model()->index(r, 0).data(BlockComparisonModel::kWindowBlockRole).toBool()) {
+        rows.append(r);
+      }
+    }
+    return rows;
+  }
+  // The editor open over a cell; those closed before may wait to be deleted.
+  static QLineEdit* Editor(QTableView* table) {
+    for (QLineEdit* editor : table->findChildren<QLineEdit*>()) {
+      if (editor->isVisible()) return editor;
+    }
+    return nullptr;
+  }
+  // The user picks a price cell of the table's row `viewRow`, presses F2, types `text` over
+  // the price key by key and presses Enter.
+  static void TypePrice(QTableView* table, int viewRow, const QString& text) {
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(viewRow, BlockComparisonModel::kPriceColumn));
+    QTest::keyClick(table, Qt::Key_F2);
+    QLineEdit* editor = Editor(table);
+    QVERIFY(editor);
+    editor->selectAll();
+    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);
+    for (const QChar ch : text) {
+      QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once it has handled the key itself.
+    const QPointer<QLineEdit> closing(editor);
+    QTRY_VERIFY(!closing || !closing->isVisible());
+  }
+  // A click on a column's heading.
+  static void ClickHeading(QTableView* table, int column) {
+    QHeaderView* header = table->horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
+  }
+  QByteArray SaveCsv(BlockComparisonWindow* w) {
+    savePath_ = dir_->filePath(QStringLiteral("сравнение.csv"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonSaveCsv")), Qt::LeftButton);
+    QFile file(savePath_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // The row must say what the report says: every value is in the report as its line, and a
+  // fault that the error box shows in its own English words is that fault in the table's.
   void VerifyRowIsTheReport(const QStringList& row) {
     const QStringList report = Report();
     if (!errors_.isEmpty()) {
-      QCOMPARE(row.value(BlockComparisonModel::kFirstValueColumn), errors_.last());
+      QString fault;
+      for (const FloatFaultKind kind : {FloatFaultKind::InvalidOperation,
+                                        FloatFaultKind::DivisionByZero, FloatFaultKind::Overflow}) {
+        if (errors_.last() == QString::fromUtf8(FloatFaultMessage(kind).data()) + '.') {
+          fault = QString::fromUtf8(ComparisonFaultText(kind).data());
+        }
+      }
+      QVERIFY2(!fault.isEmpty(), qPrintable(errors_.last()));
+      QCOMPARE(row.value(BlockComparisonModel::kFirstValueColumn), fault);
       errors_.clear();
       return;
     }
@@ -135,6 +247,79 @@ class ComparisonTest : public QObject {
     // The main window goes on working while it is open.
     Calculate();
     QCOMPARE(Report().value(0), QStringLiteral("Периметр ограждающих конструкций: 30 м"));
+  }
+
+  // Beside the main window where the screen has room for it, otherwise where it hides the
+  // fewest of the window's inputs; either way on the screen, its columns sharing its width.
+  // Each screen is the offscreen platform's, in a process of its own.
+  void opensBesideTheWindowOnEveryScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << true;
+    QTest::newRow("1366x768") << QSize(1366, 768) << false;
+  }
+  void opensBesideTheWindowOnEveryScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, beside);
+    QTemporaryDir dir;
+    QFile configuration(dir.filePath(QStringLiteral("screens.json")));
+    QVERIFY(configuration.open(QIODevice::WriteOnly));
+    configuration.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{QJsonObject{
+                                                                  {"name", "test"},
+                                                                  {"width", screen.width()},
+                                                                  {"height", screen.height()}}}}})
+                            .toJson());
+    configuration.close();
+    QProcess child;
+    child.setWorkingDirectory(dir.path());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open-comparison"), QStringLiteral("-platform"),
+                 QStringLiteral("offscreen:configfile=screens.json")});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
+    const QJsonObject seen = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+    const auto rect = [](const QJsonValue& value) {
+      const QJsonArray r = value.toArray();
+      return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+    };
+    const QRect available = rect(seen["available"]);
+    const QRect main = rect(seen["main"]);
+    const QRect comparison = rect(seen["comparison"]);
+    QList<QRect> inputs;
+    for (const QJsonValue& input : seen["inputs"].toArray()) inputs.append(rect(input));
+    QVERIFY(inputs.size() >= 10);
+    const auto hidden = [&](const QRect& place) {
+      return std::count_if(inputs.begin(), inputs.end(),
+                           [&](const QRect& input) { return input.intersects(place); });
+    };
+    const QString where = QStringLiteral("main %1,%2 %3x%4, comparison %5,%6 %7x%8")
+                              .arg(main.x())
+                              .arg(main.y())
+                              .arg(main.width())
+                              .arg(main.height())
+                              .arg(comparison.x())
+                              .arg(comparison.y())
+                              .arg(comparison.width())
+                              .arg(comparison.height());
+    QVERIFY2(available.contains(comparison), qPrintable(where));
+    QCOMPARE(!comparison.intersects(main), beside);
+    // No place of its size on the screen hides fewer.
+    auto fewest = hidden(comparison);
+    for (int x = available.left(); x + comparison.width() <= available.right() + 1; ++x) {
+      for (int y = available.top(); y + comparison.height() <= available.bottom() + 1; ++y) {
+        fewest = std::min(fewest, hidden(QRect(QPoint(x, y), comparison.size())));
+      }
+    }
+    QVERIFY2(
+        hidden(comparison) == fewest,
+        qPrintable(
+            where +
+            QStringLiteral(": %1 inputs hidden, %2 would do").arg(hidden(comparison)).arg(fewest)));
+    if (!beside) QVERIFY(hidden(comparison) < inputs.size() / 2);
+    // Every column in view and the width taken.
+    QCOMPARE(seen["columns"].toInt(), seen["room"].toInt());
+    QCOMPARE(seen["sideways"].toBool(), false);
   }
 
   // For several estimates: each block's row holds what the window's report says when that
@@ -210,7 +395,7 @@ class ComparisonTest : public QObject {
       table->sortByColumn(weight, order);
       const QStringList shown = Column(window, weight);
       QCOMPARE(shown.size(), kCatalogueRows + 1);
-      QCOMPARE(Column(window, first).last(), QStringLiteral("Floating point division by zero."));
+      QCOMPARE(Column(window, first).last(), QStringLiteral("Деление на ноль"));
       for (int r = 1; r + 1 < shown.size(); ++r) {
         const double a = shown[r - 1].toDouble();
         const double b = shown[r].toDouble();
@@ -226,8 +411,289 @@ class ComparisonTest : public QObject {
     for (int r = 1; r + 1 < resorted.size(); ++r) {
       QVERIFY(resorted[r - 1].toDouble() <= resorted[r].toDouble());
     }
-    QCOMPARE(Column(window, first).last(), QStringLiteral("Floating point division by zero."));
+    QCOMPARE(Column(window, first).last(), QStringLiteral("Деление на ноль"));
     QCOMPARE(table->columnSpan(static_cast<int>(resorted.size()) - 1, first), kValues);
+  }
+
+  // The marked row is the block the window's report is about, and says what that report says:
+  // the picked catalogue block's row while the window's fields are the catalogue's, otherwise
+  // a row of its own, after the catalogue's, while the catalogue's row keeps the catalogue's
+  // values.
+  void markedRowIsTheWindowsReport_data() {
+    QTest::addColumn<Actions>("actions");
+    QTest::addColumn<QString>("tablePrice");  // typed in the table for the picked block
+    QTest::addColumn<QString>("edited");      // what the window's own row says it changed
+    const Actions building{{"Edit_b", "10"},
+                           {"Edit_a", "12,5"},
+                           {"Edit_h", "2,7"},
+                           {"CSpinEdit_FrontCount", "2"},
+                           {"Edit_FrontWidth", "12,5"},
+                           {"Edit_FrontLong", "2,5"},
+                           {"CSpinEdit_WindowCount", "6"},
+                           {"ComboBox_Masonrymesh", "5"}};
+    QTest::newRow("the catalogue's block") << building << QString() << QString();
+    QTest::newRow("the example file: its weight changed to 26")
+        << building + Actions{{"Edit_BrickWeight", "26"}} << QString() << QStringLiteral("вес");
+    QTest::newRow("a size and a price typed in the window")
+        << building + Actions{{"Edit_BrickHeight", "250"}, {"Edit_BrickPrice", "120"}} << QString()
+        << QStringLiteral("высота, цена");
+    QTest::newRow("a price typed in the table only")
+        << building << QStringLiteral("1 300") << QStringLiteral("цена");
+    QTest::newRow("the same price in the window and the table")
+        << building + Actions{{"Edit_BrickPrice", "1300,5"}} << QStringLiteral("1 300.5")
+        << QString();
+    QTest::newRow("a size changed and changed back")
+        << building + Actions{{"Edit_BrickLong", "625"}, {"Edit_BrickLong", "600,0"}} << QString()
+        << QString();
+  }
+  void markedRowIsTheWindowsReport() {
+    QFETCH(Actions, actions);
+    QFETCH(QString, tablePrice);
+    QFETCH(QString, edited);
+    const int picked = 6;  // 600*300*300 (D400), item 7 of the list
+    testing::Pick(Find<QComboBox>(*form_, "ComboBox_Brick"), picked + 1);
+    BlockComparisonWindow* window = Open();
+    Apply(*form_, actions);
+    const QStringList catalogue = ModelRow(window, picked);
+    if (!tablePrice.isEmpty()) {
+      window->Model()->setData(window->Model()->index(picked, BlockComparisonModel::kPriceColumn),
+                               tablePrice, Qt::EditRole);
+    }
+    const QList<int> marked = MarkedRows(window);
+    QCOMPARE(marked.size(), 1);
+    QCOMPARE(window->Model()->rowCount(), kCatalogueRows + (edited.isEmpty() ? 0 : 1));
+    Calculate();
+    VerifyRowIsTheReport(ModelRow(window, marked[0]));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(window->Model()->index(marked[0], 0).data(Qt::FontRole).value<QFont>().bold());
+    const QString name = QString::fromUtf8(BlockCatalogue[picked].Name.data());
+    if (edited.isEmpty()) {
+      QCOMPARE(marked[0], picked);
+      return;
+    }
+    // The window's own row, named as the window's, after its catalogue row in catalogue order.
+    QCOMPARE(marked[0], kCatalogueRows);
+    QCOMPARE(ModelRow(window, kCatalogueRows).value(0), name + QStringLiteral(", из окна расчёта"));
+    QVERIFY2(
+        window->Model()
+            ->index(kCatalogueRows, 0)
+            .data(Qt::ToolTipRole)
+            .toString()
+            .contains(QStringLiteral("отличается: ") + edited + '.'),
+        qPrintable(window->Model()->index(kCatalogueRows, 0).data(Qt::ToolTipRole).toString()));
+    // A price typed in the table moves no row; the next input sorts the new row in.
+    if (!tablePrice.isEmpty()) Apply(*form_, {{"Edit_h", "2,7"}});
+    const QStringList names = Column(window, BlockComparisonModel::kNameColumn);
+    QCOMPARE(names.indexOf(ModelRow(window, kCatalogueRows).value(0)), names.indexOf(name) + 1);
+    // The catalogue's row as the catalogue has it, unmarked.
+    QVERIFY(!window->Model()->index(picked, 0).data(Qt::FontRole).value<QFont>().bold());
+    const QStringList after = ModelRow(window, picked);
+    for (int c = BlockComparisonModel::kFirstValueColumn; c < after.size(); ++c) {
+      if (c != BlockComparisonModel::kPriceTotalColumn) QCOMPARE(after[c], catalogue[c]);
+    }
+  }
+
+  // The example estimate as a user opens it: 600*300*300 (D400) picked, its weight field
+  // changed to 26. The marked row is the window's report; the catalogue's row keeps 21 kg.
+  void exampleEstimatesMarkedRowIsItsReport() {
+    const QString path = QFINDTESTDATA("data/estimate-version-1.blockcalc");
+    if (path.isEmpty()) QSKIP("the example estimate cannot be found from here");
+    BlockComparisonWindow* window = Open();
+    form_->OpenEstimate(path);
+    QCOMPARE(MarkedRows(window), QList<int>{kCatalogueRows});
+    VerifyRowIsTheReport(ModelRow(window, kCatalogueRows));
+    const QStringList catalogue = ModelRow(window, 6);
+    QCOMPARE(catalogue.value(0), QStringLiteral("600*300*300 (D400)"));
+    QCOMPARE(catalogue.value(BlockComparisonModel::kFirstValueColumn + 2).toDouble(),
+             catalogue.value(BlockComparisonModel::kFirstValueColumn + 1).toDouble() * 21);
+  }
+
+  // The price column is the comparison's own: a number with spaces between thousands and a
+  // comma or a point is read; anything else is refused where it was typed, with its reason,
+  // and leaves the row without a price in all, never a price of 0 or below.
+  void pricesAreReadOrRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("price");  // -1: none
+    QTest::addColumn<QString>("reason");
+    const double none = -1;
+    // clang-format off
+    QTest::newRow("whole") << "1250" << 1250.0 << QString();
+    QTest::newRow("zero") << "0" << 0.0 << QString();
+    QTest::newRow("a comma") << "0,5" << 0.5 << QString();
+    QTest::newRow("a point") << "99.95" << 99.95 << QString();
+    QTest::newRow("thousands, a space") << "1 000" << 1000.0 << QString();
+    QTest::newRow("thousands, a no-break space") << "12\u00A0500" << 12500.0 << QString();
+    QTest::newRow("thousands, a narrow no-break space") << "1\u202F000\u202F000,25" << 1000000.25 << QString();
+    QTest::newRow("spaces around") << " 7 " << 7.0 << QString();
+    QTest::newRow("nothing: no price") << "" << none << QString();
+    QTest::newRow("letters") << "abc" << none << "числом";
+    QTest::newRow("a unit after it") << "120р" << none << "числом";
+    QTest::newRow("negative") << "-5" << none << "отрицательной";
+    QTest::newRow("negative, a minus sign") << "\u22125" << none << "отрицательной";
+    QTest::newRow("a plus") << "+5" << none << "числом";
+    QTest::newRow("a group of two") << "1 00" << none << "тысячи";
+    QTest::newRow("a group of four") << "1000 000" << none << "тысячи";
+    QTest::newRow("two spaces") << "1  000" << none << "тысячи";
+    QTest::newRow("a space in the fraction") << "1,000 5" << none << "тысячи";
+    QTest::newRow("nothing after the comma") << "5," << none << "числом";
+    QTest::newRow("two commas") << "1,2,3" << none << "числом";
+    QTest::newRow("an exponent") << "1e5" << none << "числом";
+    QTest::newRow("other digits") << "\u0661\u0662" << none << "числом";
+    // clang-format on
+  }
+  void pricesAreReadOrRefused() {
+    QFETCH(QString, typed);
+    QFETCH(double, price);
+    QFETCH(QString, reason);
+    const PriceReading reading = ReadPrice(typed);
+    QCOMPARE(reading.Value.has_value(), price >= 0);
+    if (reading.Value) QCOMPARE(*reading.Value, price);
+    QVERIFY2(reason.isEmpty() ? reading.Refusal.isEmpty() : reading.Refusal.contains(reason),
+             qPrintable(reading.Refusal));
+
+    // Typed in the table, as a user types it.
+    BlockComparisonWindow* window = Open();
+    TypePrice(Table(window), 3, typed);
+    QCOMPARE(window->Model()->Prices().value(3), typed);
+    const QModelIndex cell = window->Model()->index(3, BlockComparisonModel::kPriceColumn);
+    const QString total = ModelRow(window, 3).value(BlockComparisonModel::kPriceTotalColumn);
+    const double count =
+        ModelRow(window, 3).value(BlockComparisonModel::kFirstValueColumn + 1).toDouble();
+    if (price >= 0) {
+      QCOMPARE(total.toDouble(), count * price);
+    } else {
+      QCOMPARE(total, QString());
+    }
+    QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), !reason.isEmpty());
+    if (!reason.isEmpty()) QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reading.Refusal);
+    // The spreadsheet gets the same: no price in all where there is none.
+    const QStringList csv = QString::fromUtf8(SaveCsv(window).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(csv.value(4).split(';').value(BlockComparisonModel::kPriceTotalColumn),
+             QString(total).replace('.', ','));
+  }
+
+  // A row stays where it is while its price is typed, whatever the price does to the row;
+  // the table is sorted again when an input changes or a heading is clicked.
+  void rowsStayPutWhilePricesAreTyped() {
+    Apply(*form_, {{"Edit_BrickPrice", "100"}});  // the picked block's price in the table
+    BlockComparisonWindow* window = Open();
+    QTableView* table = Table(window);
+    for (int k = 0; k < kCatalogueRows; ++k) {
+      window->Model()->setData(window->Model()->index(k, BlockComparisonModel::kPriceColumn),
+                               QString::number(100 + 10 * k), Qt::EditRole);
+    }
+    const int total = BlockComparisonModel::kPriceTotalColumn;
+    ClickHeading(table, total);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), total);
+    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
+    const QStringList before = Column(window, BlockComparisonModel::kNameColumn);
+    const QString moved = before.value(1);
+    // No price in all, a price in all too large to calculate, the lowest price: each would
+    // send the row elsewhere at once.
+    for (const QString& price :
+         {QStringLiteral("abc"), QStringLiteral("1") + QString(400, '0'), QStringLiteral("1")}) {
+      TypePrice(table, 1, price);
+      QCOMPARE(table->model()->index(1, BlockComparisonModel::kPriceColumn).data().toString(),
+               price);
+      QCOMPARE(Column(window, BlockComparisonModel::kNameColumn), before);
+      QCOMPARE(table->currentIndex().row(), 1);
+      if (price.size() > 100)
+        QVERIFY(table->model()->index(1, 0).data(BlockComparisonModel::kFaultRole).toBool());
+    }
+    // An input changes: sorted again, the cheapest first (or last, going down).
+    Apply(*form_, {{"Edit_h", "4"}});
+    const QStringList resorted = Column(window, BlockComparisonModel::kNameColumn);
+    QCOMPARE(order == Qt::AscendingOrder ? resorted.first() : resorted.last(), moved);
+    // Priced out again and left in place; a click on the heading sorts.
+    const int at = static_cast<int>(resorted.indexOf(moved));
+    TypePrice(table, at, QStringLiteral("abc"));
+    QCOMPARE(Column(window, BlockComparisonModel::kNameColumn), resorted);
+    ClickHeading(table, total);
+    ClickHeading(table, total);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), order);
+    QCOMPARE(Column(window, BlockComparisonModel::kNameColumn).last(), moved);
+  }
+
+  // The calculation's faults in the comparison's own words, in the table, its CSV and its
+  // PDF; the window's error box keeps its own.
+  void faultsAreInRussian_data() {
+    QTest::addColumn<Actions>("actions");
+    QTest::addColumn<FloatFaultKind>("fault");
+    QTest::newRow("no perimeter") << Actions{{"Edit_b", "0"}, {"Edit_a", "0"}}
+                                  << FloatFaultKind::InvalidOperation;
+    QTest::newRow("a block 0 mm long") << Actions{{"ComboBox_Brick", "0"}, {"Edit_BrickLong", "0"}}
+                                       << FloatFaultKind::DivisionByZero;
+    QTest::newRow("a building too large")
+        << Actions{{"Edit_b", "1e308"}, {"Edit_a", "1e308"}} << FloatFaultKind::Overflow;
+  }
+  void faultsAreInRussian() {
+    QFETCH(Actions, actions);
+    QFETCH(FloatFaultKind, fault);
+    Apply(*form_, actions);
+    BlockComparisonWindow* window = Open();
+    const QString russian = QString::fromUtf8(ComparisonFaultText(fault).data());
+    const QList<int> marked = MarkedRows(window);
+    QCOMPARE(marked.size(), 1);
+    QCOMPARE(ModelRow(window, marked[0]).value(BlockComparisonModel::kFirstValueColumn), russian);
+    Calculate();
+    QCOMPARE(errors_, QStringList{QString::fromUtf8(FloatFaultMessage(fault).data()) + '.'});
+    errors_.clear();
+    const QString csv = QString::fromUtf8(SaveCsv(window));
+    QVERIFY(csv.contains(russian));
+    QVERIFY(!csv.contains(QStringLiteral("point")));
+    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    savePath_ = dir_->filePath(QStringLiteral("сравнение.pdf"));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ButtonSavePdf")),
+                      Qt::LeftButton);
+    testing::PdfDocument pdf;
+    QVERIFY(testing::ReadPdf(savePath_, &pdf));
+    const QString text = testing::TextLines(pdf).join(QLatin1Char(' '));
+    for (const QString& word : russian.split(' ')) QVERIFY2(text.contains(word), qPrintable(word));
+    QVERIFY(!text.contains(QStringLiteral("point")));
+  }
+
+  // Esc closes the window; while a price is being typed it only drops the typing.
+  void escapeCloses() {
+    BlockComparisonWindow* window = Open();
+    QTableView* table = Table(window);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(2, BlockComparisonModel::kPriceColumn));
+    QTest::keyClick(table, Qt::Key_F2);
+    QLineEdit* editor = Editor(table);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("77"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    const QPointer<QLineEdit> closing(editor);
+    QTRY_VERIFY(!closing || !closing->isVisible());
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->Model()->Prices().value(2), QStringLiteral("0"));
+    QCOMPARE(window->focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    // Opened again from the main window, it is the same window.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(Open(), window);
+    QVERIFY(window->isVisible());
+  }
+
+  // No arrow on «Блок» while the table is in catalogue order; a sort the user chose shows one.
+  void sortArrowOnlyForTheUsersSort() {
+    BlockComparisonWindow* window = Open();
+    QHeaderView* header = Table(window)->horizontalHeader();
+    QVERIFY(!header->isSortIndicatorShown());
+    ClickHeading(Table(window), BlockComparisonModel::kFirstValueColumn + 2);
+    QVERIFY(header->isSortIndicatorShown());
+    // The arrow takes room in its own heading only: every column still in view.
+    QCOMPARE(header->length(), Table(window)->viewport()->width());
+    QVERIFY(!Table(window)->horizontalScrollBar()->isVisible());
+    ClickHeading(Table(window), BlockComparisonModel::kNameColumn);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QVERIFY(!header->isSortIndicatorShown());
+    QCOMPARE(Column(window, 0).first(), QString::fromUtf8(BlockCatalogue[0].Name.data()));
+    ClickHeading(Table(window), BlockComparisonModel::kNameColumn);
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(Column(window, 0).first(), QString::fromUtf8(BlockCatalogue.back().Name.data()));
   }
 
   // A price typed in the table prices that block's row, and is kept with the estimate.
@@ -297,9 +763,18 @@ class ComparisonTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    // Every line ends with CR LF, the last one too.
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), kCatalogueRows + 1);
     QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     lines.removeAll(QString());
     QCOMPARE(lines.size(), kCatalogueRows + 1);
+    // The two prices named apart.
+    const QStringList heading = lines[0].split(QLatin1Char(';'));
+    QCOMPARE(heading.value(BlockComparisonModel::kPriceColumn), QStringLiteral("Цена 1 блока, р"));
+    QCOMPARE(heading.value(BlockComparisonModel::kPriceTotalColumn),
+             QStringLiteral("Стоимость блоков, р"));
     for (int r = 0; r < kCatalogueRows; ++r) {
       QStringList expected = ModelRow(window, r);
       for (QString& cell : expected) cell.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -329,10 +804,29 @@ class ComparisonTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("Исходные данные")));
     QVERIFY(text.contains(QString::fromUtf8(BlockCatalogue[10].Name.data())));
     QVERIFY(text.contains(ModelRow(window, 10).value(BlockComparisonModel::kFirstValueColumn + 2)));
+    // Every word of every heading whole: lines break between words only.
+    QSet<QString> words;
+    for (const testing::PdfPage& page : pdf.pages) {
+      for (const testing::PdfWord& word : page.words) words.insert(word.text);
+    }
+    for (int c = 0; c < window->Model()->columnCount(); ++c) {
+      const QString heading =
+          window->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      for (const QString& word : heading.split(QRegularExpression(QStringLiteral("\\s+")))) {
+        QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" is broken")));
+      }
+    }
   }
 };
 
 }  // namespace blockcalc
 
-QTEST_MAIN(blockcalc::ComparisonTest)
+int main(int argc, char** argv) {
+  if (argc > 1 && !std::strcmp(argv[1], "--open-comparison")) {
+    return blockcalc::OpenComparisonAndReport(argc, argv);
+  }
+  QApplication app(argc, argv);
+  blockcalc::ComparisonTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "comparison_test.moc"
