@@ -402,7 +402,15 @@ class DocumentTest : public QObject {
     QVERIFY2(text.contains(QStringLiteral("Версия ") + QStringLiteral(BLOCKCALC_PROJECT_VERSION)),
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("LGPL")));
-    QVERIFY(text.contains(QStringLiteral("relink")));
+    // What applies to replacing Qt where the program runs: on Windows the kit to link the
+    // program anew, elsewhere the system's own Qt.
+#ifdef Q_OS_WIN
+    QVERIFY(text.contains(QStringLiteral("-win64-relink.zip")));
+#else
+    QVERIFY2(!text.contains(QStringLiteral("relink")) && !text.contains(QStringLiteral("Windows")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("динамически")), qPrintable(text));
+#endif
     QVERIFY(qtBoxShown);
   }
 };
