@@ -640,17 +640,35 @@ class DocumentTest : public QObject {
   }
 
   // In an open menu, an item's letter on the Latin layout chooses it as the Russian letter
-  // on the same key does: К of "Сохранить как…" is on R.
-  void menuItemByItsKeyOnTheLatinLayout() {
+  // on the same key does, and the other way round: К of "Сохранить как…" is on R, P of
+  // "Сохранить в PDF…" on З.
+  void menuItemByItsKeyOnEitherLayout_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("saved");     // the file the item writes
+    QTest::addColumn<QByteArray>("start");  // what that file starts with
+    QTest::newRow("R: Сохранить &как…") << int(Qt::Key_R) << "r"
+                                        << "Дом.blockcalc" << QByteArray("{");
+    QTest::newRow("З: Сохранить в &PDF…") << 0x417 << "з"
+                                          << "Дом.pdf" << QByteArray("%PDF-");
+  }
+  void menuItemByItsKeyOnEitherLayout() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
     QWidget* field = Find(*form_, "Edit_a");
     field->setFocus();
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
     auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(file);
     QCOMPARE(file->objectName(), QStringLiteral("MenuFile"));
-    QTest::keyClick(file, Qt::Key_R);
+    savePath_ = Path(saved);
+    QTest::sendKeyEvent(QTest::Click, file, Qt::Key(key), text, Qt::NoModifier);
     QTRY_VERIFY(QFile::exists(savePath_));
-    QCOMPARE(ShownTitle(*form_), QStringLiteral("Дом — ") + kTitle);
+    QFile written(savePath_);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(start.size()), start);
   }
 
   void aboutBox() {

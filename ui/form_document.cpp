@@ -47,12 +47,22 @@ QString DraggedFile(const QMimeData* data) {
   return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-// The Russian layout's letter on the key that carries `latin` in the Latin one.
-QChar RussianLetterOnKey(QChar latin) {
+// The letter the same key carries in the other layout: the Russian one for a Latin letter,
+// the Latin one for a Russian letter.
+QChar LetterOnTheSameKey(QChar letter) {
   static const QString kLatin = QStringLiteral("`qwertyuiop[]asdfghjkl;'zxcvbnm,.");
   static const QString kRussian = QStringLiteral("ёйцукенгшщзхъфывапролджэячсмитьбю");
-  const qsizetype at = kLatin.indexOf(latin.toLower());
-  return at < 0 ? QChar() : kRussian.at(at);
+  const QChar lower = letter.toLower();
+  if (const qsizetype at = kLatin.indexOf(lower); at >= 0) return kRussian.at(at);
+  if (const qsizetype at = kRussian.indexOf(lower); at >= 0) return kLatin.at(at);
+  return {};
+}
+
+// The underlined letter of a menu or an item, if it has one.
+QChar Mnemonic(const QAction* action) {
+  const QString text = action->text();
+  const qsizetype amp = text.indexOf(QLatin1Char('&'));
+  return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toLower();
 }
 
 // The letter a key gives without Shift, whatever the modifiers: Qt names a Latin letter's
@@ -63,18 +73,17 @@ QChar KeyLetter(int key) {
 }
 
 // The menu or item that `letter` chooses among `actions` by its underlined letter: the
-// letter itself, or the Russian letter on the same key.
+// letter itself, or the other layout's letter on the same key.
 QAction* ActionForLetter(const QList<QAction*>& actions, QChar letter) {
   if (letter.isNull()) return nullptr;
-  const QChar russian = RussianLetterOnKey(letter);
+  const QChar other = LetterOnTheSameKey(letter);
   QAction* byKey = nullptr;
   for (QAction* action : actions) {
-    const QString text = action->text();
-    const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    if (amp < 0 || amp + 1 >= text.size() || !action->isEnabled() || !action->isVisible()) continue;
-    const QChar mnemonic = text.at(amp + 1).toLower();
+    if (!action->isEnabled() || !action->isVisible()) continue;
+    const QChar mnemonic = Mnemonic(action);
+    if (mnemonic.isNull()) continue;
     if (mnemonic == letter) return action;
-    if (!byKey && !russian.isNull() && mnemonic == russian) byKey = action;
+    if (!byKey && mnemonic == other) byKey = action;
   }
   return byKey;
 }
@@ -129,19 +138,16 @@ void TFormCalc::BuildMenuBar(QLayout* client) {
 bool TFormCalc::MenuKeyPress(QObject* watched, QKeyEvent* key) {
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
   if (auto* open = qobject_cast<QMenu*>(watched)) {
-    // An open menu finds its items by their letters itself; the Latin layout's letter on an
+    // An open menu finds its items by their letters itself; the other layout's letter on an
     // item's key goes to it as that item's letter.
     if (modifiers & ~Qt::ShiftModifier) return false;
     const QChar letter = KeyLetter(key->key());
-    QAction* item = ActionForLetter(open->actions(), letter);
-    const QChar russian = RussianLetterOnKey(letter);
-    if (!item || russian.isNull() ||
-        item->text().contains(QLatin1Char('&') + letter, Qt::CaseInsensitive)) {
-      return false;
-    }
-    QKeyEvent asRussian(QEvent::KeyPress, russian.toUpper().unicode(), key->modifiers(),
-                        QString(russian));
-    QCoreApplication::sendEvent(open, &asRussian);
+    const QAction* item = ActionForLetter(open->actions(), letter);
+    if (!item || Mnemonic(item) == letter) return false;
+    const QChar mnemonic = Mnemonic(item);
+    QKeyEvent asMnemonic(QEvent::KeyPress, mnemonic.toUpper().unicode(), key->modifiers(),
+                         QString(mnemonic));
+    QCoreApplication::sendEvent(open, &asMnemonic);
     return true;
   }
   if (key->key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
