@@ -510,8 +510,10 @@ class DocumentTest : public QObject {
       // The real box, answered "Отмена".
       SetSaveChangesHandler({});
       QString shown;
+      QStringList texts;
       testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
         shown = box->windowTitle();
+        texts = QStringList{box->text(), box->informativeText()};
         box->escapeButton()->click();
       });
       Apply(*form_, {{"Edit_b", "11"}});
@@ -521,6 +523,9 @@ class DocumentTest : public QObject {
         return answer_;
       });
       QCOMPARE(shown, title);
+      // An estimate never saved has no name to be asked about.
+      QCOMPARE(texts, (QStringList{QStringLiteral("Сохранить новый расчёт?"),
+                                   QStringLiteral("Если не сохранить его, он будет потерян.")}));
       QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("11"));
       answer_ = SaveChangesAnswer::Discard;
       return;

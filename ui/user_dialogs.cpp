@@ -193,13 +193,14 @@ void SetOpenFileNameHandler(OpenFileNameHandler handler) {
 
 SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName) {
   if (ChangesHandler()) return ChangesHandler()(documentName);
+  const bool isNew = documentName.isEmpty();
   const QString question =
-      documentName.isEmpty()
-          ? QStringLiteral("Сохранить новый расчёт?")
-          : QStringLiteral("Сохранить изменения в расчёте «%1»?").arg(documentName);
+      isNew ? QStringLiteral("Сохранить новый расчёт?")
+            : QStringLiteral("Сохранить изменения в расчёте «%1»?").arg(documentName);
   QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProgramName), question,
                   QMessageBox::NoButton, parent);
-  box.setInformativeText(QStringLiteral("Если не сохранить их, они будут потеряны."));
+  box.setInformativeText(isNew ? QStringLiteral("Если не сохранить его, он будет потерян.")
+                               : QStringLiteral("Если не сохранить их, они будут потеряны."));
   QPushButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
   QPushButton* discard =
       box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
