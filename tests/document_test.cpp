@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <stdexcept>
 
 #include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
@@ -66,9 +68,11 @@ class DocumentTest : public QObject {
  private:
   std::unique_ptr<TFormCalc> form_;
   QStringList errors_;
+  QStringList captions_;   // of the error boxes, one for each of errors_
   QStringList questions_;  // the documents the user was asked about
   SaveChangesAnswer answer_ = SaveChangesAnswer::Cancel;
   QString savePath_;
+  QString suggestedPath_;  // as the save dialog last suggested it
   QString openPath_;
   std::unique_ptr<QTemporaryDir> dir_;
 
@@ -91,9 +95,14 @@ class DocumentTest : public QObject {
  private slots:
   void initTestCase() {
     testing::SilencePlatformNoise();
-    SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
-    SetSaveFileNameHandler(
-        [this](const QString&, const QString&, const QString&) { return savePath_; });
+    SetErrorBoxHandler([this](const QString& caption, const QString& text) {
+      captions_.append(caption);
+      errors_.append(text);
+    });
+    SetSaveFileNameHandler([this](const QString&, const QString& suggested, const QString&) {
+      suggestedPath_ = suggested;
+      return savePath_;
+    });
     SetOpenFileNameHandler(
         [this](const QString&, const QString&, const QString&) { return openPath_; });
     SetSaveChangesHandler([this](const QString& name) {
@@ -109,6 +118,7 @@ class DocumentTest : public QObject {
   }
   void init() {
     errors_.clear();
+    captions_.clear();
     questions_.clear();
     answer_ = SaveChangesAnswer::Cancel;
     dir_ = std::make_unique<QTemporaryDir>();
@@ -119,6 +129,8 @@ class DocumentTest : public QObject {
   void cleanup() {
     // A window with unsaved changes would ask; the tests that leave one so answer for it.
     answer_ = SaveChangesAnswer::Discard;
+    // A menu a failed test left open would take the next test's keys.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     form_.reset();
     QVERIFY2(errors_.isEmpty() || QTest::currentTestFailed(), qPrintable(errors_.join('|')));
   }
@@ -239,6 +251,20 @@ class DocumentTest : public QObject {
     QCOMPARE(saved.Doors.Count, 0);
   }
 
+  // A new estimate is suggested under the name the menus spell, in the folder where the last
+  // file of the run was chosen; an open one under its own name.
+  void saveAsSuggestsAName() {
+    const QString folder = DialogFolder();
+    Keys(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(suggestedPath_, QDir(folder).filePath(QStringLiteral("Расчёт.blockcalc")));
+    QCOMPARE(QDir(DialogFolder()), QDir(dir_->path()));
+    Keys(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(suggestedPath_, savePath_);
+    Keys(QKeySequence(QStringLiteral("Ctrl+N")));
+    Keys(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(suggestedPath_, Path(QStringLiteral("Расчёт.blockcalc")));
+  }
+
   void titleMarksUnsavedChanges() {
     QCOMPARE(form_->windowTitle(), kTitle);
     Apply(*form_, {{"Edit_b", "9"}});
@@ -292,13 +318,141 @@ class DocumentTest : public QObject {
              saved ? QStringLiteral("11") : QStringLiteral("7"));
   }
 
-  // A window that never saved or opened a file closes without asking, as it always has.
-  void withoutADocumentNothingIsAsked() {
-    Apply(*form_, {{"Edit_b", "11"}, {"CSpinEdit_FrontCount", "2"}});
-    form_->close();
-    QVERIFY(!form_->isVisible());
-    Keys(QKeySequence(QStringLiteral("Ctrl+N")));
+  // The four ways a user leaves the estimate in the window: "Новый расчёт" (Ctrl+N),
+  // "Открыть…", closing the window (its close button, Alt+F4) and "Выход". Each that got on
+  // with it leaves the estimate in the file `Другой.blockcalc` shown, or an empty window, or
+  // the window closed.
+  void Leave(const QString& way) {
+    if (way == QLatin1String("Ctrl+N")) {
+      Keys(QKeySequence(way));
+    } else if (way == QLatin1String("Открыть…")) {
+      Item("MenuItem_Open")->trigger();
+    } else if (way == QLatin1String("Alt+F4")) {
+      form_->windowHandle()->close();  // as the window system asks the window to close
+    } else {
+      Item("MenuItem_Exit")->trigger();
+    }
+  }
+  // Whether the window got on with `way`.
+  bool WentOn(const QString& way) {
+    const QString length = Find<QLineEdit>(*form_, "Edit_b")->text();
+    if (way == QLatin1String("Ctrl+N")) return length == QStringLiteral("7");
+    if (way == QLatin1String("Открыть…")) return length == QStringLiteral("15");
+    return !form_->isVisible();
+  }
+  // An estimate of the start values but for the building's length, in the file `name`.
+  QString WriteEstimate(const QString& name, const QString& length) {
+    EstimateFields fields = form_->ReadFields();
+    fields.BuildingLength = length;
+    const QString path = Path(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(WriteEstimateFile(fields));
+    return path;
+  }
+  static QStringList Ways() {
+    return {QStringLiteral("Ctrl+N"), QStringLiteral("Открыть…"), QStringLiteral("Alt+F4"),
+            QStringLiteral("Выход")};
+  }
+
+  // An estimate typed into a window that never had a file is as much work as a saved one.
+  void unsavedNewEstimateIsAskedAbout_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    for (const QString& way : Ways()) {
+      const QByteArray w = way.toUtf8();
+      QTest::addRow("%s, cancelled", w.data()) << way << SaveChangesAnswer::Cancel;
+      QTest::addRow("%s, not saved", w.data()) << way << SaveChangesAnswer::Discard;
+      QTest::addRow("%s, saved", w.data()) << way << SaveChangesAnswer::Save;
+    }
+  }
+  void unsavedNewEstimateIsAskedAbout() {
+    QFETCH(QString, way);
+    QFETCH(SaveChangesAnswer, answer);
+    openPath_ = WriteEstimate(QStringLiteral("Другой.blockcalc"), QStringLiteral("15"));
+    Apply(*form_, {{"Edit_b", "11"}, {"CSpinEdit_FrontCount", "2"}, {"ComboBox_Brick", "5"}});
+    answer_ = answer;
+    Leave(way);
+    // Asked about an estimate that has no name yet.
+    QCOMPARE(questions_, QStringList{QString()});
+    QCOMPARE(WentOn(way), answer != SaveChangesAnswer::Cancel);
+    if (answer == SaveChangesAnswer::Cancel) {
+      QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("11"));
+      QVERIFY(form_->isVisible());
+    }
+    // "Сохранить" asked where, as "Сохранить как…" does, and saved there.
+    QCOMPARE(QFile::exists(savePath_), answer == SaveChangesAnswer::Save);
+    if (answer == SaveChangesAnswer::Save) {
+      QFile file(savePath_);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const EstimateFields saved = ReadEstimateFile(file.readAll());
+      QCOMPARE(saved.BuildingLength, QStringLiteral("11"));
+      QCOMPARE(saved.Gables.Count, 2);
+    }
+  }
+
+  // Saving under a name is cancelled: so is what would have lost the estimate.
+  void cancelledSaveKeepsTheEstimate() {
+    Apply(*form_, {{"Edit_b", "11"}});
+    answer_ = SaveChangesAnswer::Save;
+    savePath_.clear();  // the save dialog cancelled
+    form_->windowHandle()->close();
+    QVERIFY(form_->isVisible());
+    QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("11"));
+  }
+
+  // A window with nothing to lose gets on with it at once: at its start values, as saved or
+  // as opened, also after a value was changed and typed back.
+  void nothingToLoseIsNotAskedAbout_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("state");
+    for (const QString& way : Ways()) {
+      for (const char* state : {"start values", "changed back", "saved", "saved, changed back",
+                                "opened", "opened, changed back"}) {
+        QTest::addRow("%s, %s", way.toUtf8().data(), state) << way << QString::fromLatin1(state);
+      }
+    }
+  }
+  void nothingToLoseIsNotAskedAbout() {
+    QFETCH(QString, way);
+    QFETCH(QString, state);
+    openPath_ = WriteEstimate(QStringLiteral("Другой.blockcalc"), QStringLiteral("15"));
+    if (state.startsWith(QLatin1String("saved"))) {
+      Apply(*form_, {{"Edit_b", "9"}, {"CSpinEdit_WindowCount", "3"}});
+      Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    } else if (state.startsWith(QLatin1String("opened"))) {
+      form_->OpenEstimate(WriteEstimate(QStringLiteral("Первый.blockcalc"), QStringLiteral("13")));
+      QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("13"));
+    }
+    if (state.endsWith(QLatin1String("changed back"))) {
+      const QString length = Find<QLineEdit>(*form_, "Edit_b")->text();
+      const QString mesh =
+          QString::number(Find<QComboBox>(*form_, "ComboBox_Masonrymesh")->currentIndex());
+      Apply(*form_,
+            {{"Edit_b", "20"}, {"ComboBox_Masonrymesh", mesh == QLatin1String("0") ? "1" : "0"}});
+      // A file's title marks the change until it is undone.
+      QCOMPARE(form_->isWindowModified(), state != QLatin1String("changed back"));
+      Apply(*form_, {{"Edit_b", length}, {"ComboBox_Masonrymesh", mesh}});
+    }
+    QVERIFY(!form_->isWindowModified());
+    Leave(way);
     QCOMPARE(questions_, QStringList());
+    QVERIFY(WentOn(way));
+  }
+
+  // A window whose setting up failed part-way still opens, with nothing of the user's yet.
+  void windowSetUpPartWayHasNothingToLose() {
+    struct PartWay : TFormCalc {
+      PartWay()
+          : TFormCalc(nullptr, [] { throw std::runtime_error("Нет региональных настроек"); }) {}
+    };
+    form_ = std::make_unique<PartWay>();
+    form_->show();
+    QCOMPARE(errors_, QStringList{QStringLiteral("Нет региональных настроек.")});
+    errors_.clear();
+    form_->windowHandle()->close();
+    QCOMPARE(questions_, QStringList());
+    QVERIFY(!form_->isVisible());
   }
 
   // A file that cannot be opened leaves everything as it was: fields, report and title.
@@ -334,6 +488,61 @@ class DocumentTest : public QObject {
     QVERIFY(form_->ReadFields() == fields);
     QCOMPARE(Report(*form_), report);
     QCOMPARE(ShownTitle(*form_), title);
+  }
+
+  // The boxes of the program's own features carry the program's name; the error box of a
+  // calculation keeps the application's title.
+  void dialogTitles_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("title");
+    const QString program = QStringLiteral("Калькулятор полистиролбетонных блоков");
+    QTest::newRow("the save question") << "question" << program;
+    QTest::newRow("a file that cannot be opened") << "open" << program;
+    QTest::newRow("a file that cannot be saved") << "save" << program;
+    QTest::newRow("a calculation's fault") << "fault" << QGuiApplication::applicationDisplayName();
+  }
+  void dialogTitles() {
+    QFETCH(QString, what);
+    QFETCH(QString, title);
+    QCOMPARE_NE(QGuiApplication::applicationDisplayName(),
+                QStringLiteral("Калькулятор полистиролбетонных блоков"));
+    if (what == QLatin1String("question")) {
+      // The real box, answered "Отмена".
+      SetSaveChangesHandler({});
+      QString shown;
+      QStringList texts;
+      testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+        shown = box->windowTitle();
+        texts = QStringList{box->text(), box->informativeText()};
+        box->escapeButton()->click();
+      });
+      Apply(*form_, {{"Edit_b", "11"}});
+      Keys(QKeySequence(QStringLiteral("Ctrl+N")));
+      SetSaveChangesHandler([this](const QString& name) {
+        questions_.append(name);
+        return answer_;
+      });
+      QCOMPARE(shown, title);
+      // An estimate never saved has no name to be asked about.
+      QCOMPARE(texts, (QStringList{QStringLiteral("Сохранить новый расчёт?"),
+                                   QStringLiteral("Если не сохранить его, он будет потерян.")}));
+      QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("11"));
+      answer_ = SaveChangesAnswer::Discard;
+      return;
+    }
+    if (what == QLatin1String("open")) {
+      openPath_ = Path(QStringLiteral("нет такого.blockcalc"));
+      Keys(QKeySequence(QStringLiteral("Ctrl+O")));
+    } else if (what == QLatin1String("save")) {
+      savePath_ = Path(QStringLiteral("нет такой папки/Дом.blockcalc"));
+      Keys(QKeySequence(QStringLiteral("Ctrl+S")));
+    } else {
+      Apply(*form_, {{"Edit_BrickLong", "0"}});
+      Calculate();
+      answer_ = SaveChangesAnswer::Discard;
+    }
+    QCOMPARE(captions_, QStringList{title});
+    errors_.clear();
   }
 
   void failedSaveSaysWhyAndKeepsTheTitle() {
@@ -386,6 +595,87 @@ class DocumentTest : public QObject {
              QStringLiteral("Строение: длина 9 м, ширина 8 м, высота по углам 3 м"));
   }
 
+  // The menus open from the keyboard on either layout, and no Alt combination ever types
+  // into the control that has the focus. A menu's letter on the Latin layout is the Russian
+  // letter's key: Ф on A, Р on H, С on C.
+  void menusFromTheKeyboard_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("menu");  // none: no menu opens
+    const auto row = [](const char* name, const char* control, int key, const char* text,
+                        Qt::KeyboardModifiers modifiers, const char* menu) {
+      QTest::newRow(name) << QString::fromLatin1(control) << key << QString::fromUtf8(text)
+                          << modifiers << QString::fromLatin1(menu);
+    };
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    row("Alt+Ф", "Edit_b", 0x424, "ф", alt, "MenuFile");
+    row("Alt+Р", "Edit_b", 0x420, "р", alt, "MenuEstimate");
+    row("Alt+С", "Edit_b", 0x421, "с", alt, "MenuHelp");
+    row("Alt+A, Ф's key", "Edit_b", Qt::Key_A, "a", alt, "MenuFile");
+    row("Alt+H, Р's key", "Edit_b", Qt::Key_H, "h", alt, "MenuEstimate");
+    row("Alt+C, С's key", "Edit_b", Qt::Key_C, "c", alt, "MenuHelp");
+    row("Alt+Shift+A", "Edit_a", Qt::Key_A, "A", alt | Qt::ShiftModifier, "MenuFile");
+    row("Alt+F", "Edit_b", Qt::Key_F, "f", alt, "");
+    row("Alt+R", "Edit_BrickPrice", Qt::Key_R, "r", alt, "");
+    row("Alt+H in a count field", "CSpinEdit_WindowCount", Qt::Key_H, "h", alt, "MenuEstimate");
+    row("Alt+7 in a count field", "CSpinEdit_DoorCount", Qt::Key_7, "7", alt, "");
+    row("Alt+C in a list", "ComboBox_Brick", Qt::Key_C, "c", alt, "MenuHelp");
+    row("Alt+2 in a list", "ComboBox_WallThickness", Qt::Key_2, "2", alt, "");
+    row("F10", "Edit_b", Qt::Key_F10, "", Qt::NoModifier, "MenuFile");
+    row("F10 in a list", "ComboBox_Masonrymesh", Qt::Key_F10, "", Qt::NoModifier, "MenuFile");
+  }
+  void menusFromTheKeyboard() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, menu);
+    QWidget* focused = Find(*form_, control);
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    const EstimateFields before = form_->ReadFields();
+    QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), text, modifiers);
+    QVERIFY(form_->ReadFields() == before);
+    QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("7"));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCOMPARE(popup ? popup->objectName() : QString(), menu);
+    if (popup) popup->close();
+  }
+
+  // In an open menu, an item's letter on the Latin layout chooses it as the Russian letter
+  // on the same key does, and the other way round: К of "Сохранить как…" is on R, P of
+  // "Сохранить в PDF…" on З.
+  void menuItemByItsKeyOnEitherLayout_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("saved");     // the file the item writes
+    QTest::addColumn<QByteArray>("start");  // what that file starts with
+    QTest::newRow("R: Сохранить &как…") << int(Qt::Key_R) << "r"
+                                        << "Дом.blockcalc" << QByteArray("{");
+    QTest::newRow("З: Сохранить в &PDF…") << 0x417 << "з"
+                                          << "Дом.pdf" << QByteArray("%PDF-");
+  }
+  void menuItemByItsKeyOnEitherLayout() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
+    QWidget* field = Find(*form_, "Edit_a");
+    field->setFocus();
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(file);
+    QCOMPARE(file->objectName(), QStringLiteral("MenuFile"));
+    savePath_ = Path(saved);
+    QTest::sendKeyEvent(QTest::Click, file, Qt::Key(key), text, Qt::NoModifier);
+    QTRY_VERIFY(QFile::exists(savePath_));
+    QFile written(savePath_);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(start.size()), start);
+  }
+
   void aboutBox() {
     QString text;
     bool qtBoxShown = false;
@@ -402,7 +692,15 @@ class DocumentTest : public QObject {
     QVERIFY2(text.contains(QStringLiteral("Версия ") + QStringLiteral(BLOCKCALC_PROJECT_VERSION)),
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("LGPL")));
-    QVERIFY(text.contains(QStringLiteral("relink")));
+    // What applies to replacing Qt where the program runs: on Windows the kit to link the
+    // program anew, elsewhere the system's own Qt.
+#ifdef Q_OS_WIN
+    QVERIFY(text.contains(QStringLiteral("-win64-relink.zip")));
+#else
+    QVERIFY2(!text.contains(QStringLiteral("relink")) && !text.contains(QStringLiteral("Windows")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("динамически")), qPrintable(text));
+#endif
     QVERIFY(qtBoxShown);
   }
 };

@@ -254,7 +254,7 @@ class ReportMenuTest : public QObject {
     QCOMPARE(asked.filter, QStringLiteral("PDF (*.pdf)"));
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const auto suggested = [&](const QDate& d) {
-      return documents.filePath(QStringLiteral("Расчет %1.pdf").arg(d.toString(Qt::ISODate)));
+      return documents.filePath(QStringLiteral("Расчёт %1.pdf").arg(d.toString(Qt::ISODate)));
     };
     QVERIFY2(asked.suggestedPath == suggested(day) || asked.suggestedPath == suggested(after),
              qPrintable(asked.suggestedPath));

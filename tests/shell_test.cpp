@@ -131,9 +131,9 @@ class ShellTest : public QObject {
         << QStringList{QStringLiteral("error box [%1] Нет региональных настроек.").arg(app),
                        "window open"};
     // "blockcalc FILE", as the desktop or a double click starts it: the estimate is opened
-    // and calculated; a file that cannot be opened is refused with its reason, and the window
-    // is as it opens. (A name in ASCII: Windows hands a test's own arguments over in its
-    // 8-bit code page.)
+    // and calculated; a file that cannot be opened is refused with its reason, in a box with
+    // the program's name as its title, and the window is as it opens. (A name in ASCII:
+    // Windows hands a test's own arguments over in its 8-bit code page.)
     const QString title = QStringLiteral("Калькулятор полистиролбетонных блоков. Версия ") +
                           QStringLiteral(BLOCKCALC_PROJECT_VERSION);
     QTest::newRow("an estimate named on the command line")
@@ -145,8 +145,9 @@ class ShellTest : public QObject {
     QTest::newRow("a missing file named on the command line")
         << "a file named on the command line" << QStringList{missing}
         << QStringList{
-               QStringLiteral("error box [%1] Не удалось открыть файл «%2»: файл не найден.")
-                   .arg(app, QDir::toNativeSeparators(missing)),
+               QStringLiteral("error box [Калькулятор полистиролбетонных блоков] Не удалось "
+                              "открыть файл «%1»: файл не найден.")
+                   .arg(QDir::toNativeSeparators(missing)),
                QStringLiteral("title ") + title, QStringLiteral("report ")};
     // What is no file is refused at once, the window as it opens: a named pipe with no writer
     // (waited on, the program would hang for good, and the child would not finish below), or

@@ -12,6 +12,20 @@ namespace blockcalc {
 QString AboutText(const QString& siteAddress) {
   const QString version = QString::fromLocal8Bit(ReadVersionText());
   const QString host = QUrl(siteAddress).host();
+#ifdef Q_OS_WIN
+  // Qt is linked into the program: the kit lets the user link it anew with another Qt.
+  const QString replacingQt =
+      QStringLiteral(
+          "<p>В программу для Windows библиотека Qt встроена. Чтобы собрать её с другой "
+          "версией Qt, возьмите из архива <i>blockcalc-%1-win64-relink.zip</i> объектные "
+          "файлы программы и следуйте инструкции в нём.</p>")
+          .arg(version.toHtmlEscaped());
+#else
+  const QString replacingQt = QStringLiteral(
+      "<p>Программа связана с библиотекой Qt динамически и работает с той Qt, что "
+      "установлена в системе: чтобы заменить Qt, достаточно заменить библиотеки Qt в системе "
+      "(пакеты qt6-base), пересобирать программу не нужно.</p>");
+#endif
   return QStringLiteral(
              "<p><b>Калькулятор полистиролбетонных блоков</b><br>Версия %1</p>"
              "<p>Сайт производителя: <a href=\"%2\">%3</a></p>"
@@ -19,12 +33,10 @@ QString AboutText(const QString& siteAddress) {
              "условиях <a href=\"https://www.gnu.org/licenses/lgpl-3.0.html\">GNU LGPL "
              "версии 3</a>. Исходные тексты Qt: <a href=\"https://download.qt.io/archive/qt/\">"
              "download.qt.io/archive/qt</a>; эта сборка сделана из пакета qt6-base "
-             "дистрибутива Debian 12.</p>"
-             "<p>В программу для Windows библиотека Qt встроена. Чтобы собрать её с другой "
-             "версией Qt, возьмите из архива <i>blockcalc-%1-win64-relink.zip</i> объектные "
-             "файлы программы и следуйте инструкции в нём.</p>")
-      .arg(version.toHtmlEscaped(), siteAddress.toHtmlEscaped(), host.toHtmlEscaped(),
-           QString::fromLatin1(qVersion()));
+             "дистрибутива Debian 12.</p>")
+             .arg(version.toHtmlEscaped(), siteAddress.toHtmlEscaped(), host.toHtmlEscaped(),
+                  QString::fromLatin1(qVersion())) +
+         replacingQt;
 }
 
 void ShowAboutBox(QWidget* parent, const QString& siteAddress) {

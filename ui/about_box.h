@@ -7,8 +7,8 @@ class QWidget;
 namespace blockcalc {
 
 // "О программе": the title, the version, the maker's site, and what the program owes to Qt
-// (its licence, where its source is, how to relink the Windows program with another Qt); its
-// "О Qt" button shows Qt's own box.
+// (its licence, where its source is, how another Qt takes its place: the system's own on
+// Linux, the relink kit on Windows); its "О Qt" button shows Qt's own box.
 void ShowAboutBox(QWidget* parent, const QString& siteAddress);
 
 // The text of that box, in rich text: for the box and for its tests.

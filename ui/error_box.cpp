@@ -6,14 +6,13 @@
 namespace blockcalc {
 
 namespace {
+
 ErrorBoxHandler& Handler() {
   static ErrorBoxHandler handler;
   return handler;
 }
-}  // namespace
 
-void ShowErrorBox(const QString& message) {
-  const QString caption = QGuiApplication::applicationDisplayName();
+void ShowBox(const QString& caption, const QString& message) {
   // A message gets its full stop once; an empty one stays empty.
   const QString text = message.isEmpty() || message.endsWith(QLatin1Char('.'))
                            ? message
@@ -23,6 +22,16 @@ void ShowErrorBox(const QString& message) {
     return;
   }
   QMessageBox::critical(QApplication::activeWindow(), caption, text);
+}
+
+}  // namespace
+
+void ShowErrorBox(const QString& message) {
+  ShowBox(QGuiApplication::applicationDisplayName(), message);
+}
+
+void ShowOwnErrorBox(const QString& message) {
+  ShowBox(QString::fromUtf16(kProgramName), message);
 }
 
 void SetErrorBoxHandler(ErrorBoxHandler handler) {

@@ -50,6 +50,11 @@ TFormCalc::TFormCalc(QWidget* parent, std::function<void()> firstCreateStep)
   } catch (const std::exception& e) {
     ShowErrorBox(QString::fromUtf8(e.what()));
   }
+  // What the window opens with, whether or not setting it up went all the way: the values a
+  // new estimate starts from, with nothing to save yet.
+  for (const BlockType& block : BlockCatalogue) blockPrices_.append(Text(block.Price));
+  startFields_ = ReadFields();
+  savedFields_ = startFields_;
 }
 
 // The handlers must not run on a half-destroyed window: the controls go on living a little
@@ -74,6 +79,10 @@ void TFormCalc::ConnectHandlers() {
   // A file dragged over a field opens as an estimate rather than going into the field as text.
   setAcceptDrops(true);
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  // Every control that takes the keyboard, for the menus' keys.
+  for (QWidget* control : findChildren<QWidget*>()) {
+    if (control->focusPolicy() != Qt::NoFocus) control->installEventFilter(this);
+  }
   WatchForChanges();
 }
 
@@ -105,8 +114,6 @@ void TFormCalc::FormCreate() {
   baseTitle_ =
       windowTitle() + QStringLiteral(". Версия ") + QString::fromLocal8Bit(ReadVersionText());
   setWindowTitle(baseTitle_);
-  for (const BlockType& block : BlockCatalogue) blockPrices_.append(Text(block.Price));
-  startFields_ = ReadFields();
 }
 
 // The blocks below a resized group move at once, and the column's scroll range follows.
@@ -203,6 +210,9 @@ bool TFormCalc::event(QEvent* event) {
 
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
   if (qobject_cast<QLineEdit*>(watched) && FileDropEvent(event)) return true;
+  if (event->type() == QEvent::KeyPress && MenuKeyPress(watched, static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
   if (watched == static_cast<QObject*>(menuBar_) && event->type() == QEvent::Resize) {
     KeepClientAreaBelowTheBar();
   }

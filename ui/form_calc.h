@@ -10,6 +10,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -99,20 +100,30 @@ class TFormCalc : public QWidget {
   // The menu bar and the estimate as a document (form_document.cpp).
   void BuildMenuBar(QLayout* client);
   void KeepClientAreaBelowTheBar();
+  // The menus from the keyboard on either layout: F10, Alt with a menu's letter of the
+  // Russian or the Latin layout, an item's letter of either once its menu is open. An Alt
+  // combination that opens nothing is swallowed, never typed into a field. True when the
+  // key was taken.
+  bool MenuKeyPress(QObject* watched, QKeyEvent* key);
   void WatchForChanges();
   void FieldChanged();
   void SetFields(const EstimateFields& fields);
   void ShowDocumentInTitle();
   QString DocumentName() const;
-  // Asks whether to save the open document's changes before they are lost, and saves them
-  // if the user says so; false when the user cancels, or saving failed.
+  // Whether the inputs differ from what was last saved or opened, or, with no file, from the
+  // start values: typing a value and typing it back leaves nothing to save.
+  bool HasUnsavedChanges() const;
+  void ShowUnsavedChanges();
+  // Asks whether to save the inputs' changes before they are lost, and saves them if the
+  // user says so; false when the user cancels, or saving failed.
   bool SaveChangesFirst();
   bool SaveEstimate(const QString& path);
   bool FileDropEvent(QEvent* event);
   void MenuItem_NewClick();
   void MenuItem_OpenClick();
-  void MenuItem_SaveClick();
-  void MenuItem_SaveAsClick();
+  // Both true once the estimate is in a file.
+  bool MenuItem_SaveClick();
+  bool MenuItem_SaveAsClick();
   void MenuItem_ExitClick();
   void MenuItem_AboutClick();
   // "Сравнить блоки…": the comparison window, made the first time, kept in step with the
@@ -162,10 +173,11 @@ class TFormCalc : public QWidget {
   QAction* selectAllItem_ = nullptr;
 
   QMenuBar* menuBar_ = nullptr;
-  int barHeight_ = 0;  // as the window's size last took it into account
+  int barHeight_ = 0;           // as the window's size last took it into account
   QString baseTitle_;           // the title with the version, without a document
   QString documentPath_;        // the estimate file the window shows, if any
   EstimateFields startFields_;  // what the fields show when the window opens
+  EstimateFields savedFields_;  // as last saved or opened; the start values without a file
   BlockComparisonWindow* comparison_ = nullptr;
   QStringList blockPrices_;  // typed in the comparison, for the window's life
   bool settingFields_ = false;

@@ -5,16 +5,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QTextEdit>
 
 #include <filesystem>
@@ -39,15 +40,52 @@ std::filesystem::path FilePath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
 }
 
-QString DocumentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
 // The single local file a drag carries, if that is what it carries.
 QString DraggedFile(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
   const QUrl url = data->urls().first();
   return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// The letter the same key carries in the other layout: the Russian one for a Latin letter,
+// the Latin one for a Russian letter.
+QChar LetterOnTheSameKey(QChar letter) {
+  static const QString kLatin = QStringLiteral("`qwertyuiop[]asdfghjkl;'zxcvbnm,.");
+  static const QString kRussian = QStringLiteral("ёйцукенгшщзхъфывапролджэячсмитьбю");
+  const QChar lower = letter.toLower();
+  if (const qsizetype at = kLatin.indexOf(lower); at >= 0) return kRussian.at(at);
+  if (const qsizetype at = kRussian.indexOf(lower); at >= 0) return kLatin.at(at);
+  return {};
+}
+
+// The underlined letter of a menu or an item, if it has one.
+QChar Mnemonic(const QAction* action) {
+  const QString text = action->text();
+  const qsizetype amp = text.indexOf(QLatin1Char('&'));
+  return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toLower();
+}
+
+// The letter a key gives without Shift, whatever the modifiers: Qt names a Latin letter's
+// key by its capital, any other letter's by its code.
+QChar KeyLetter(int key) {
+  if (key <= 0 || key > 0xffff) return {};
+  return QChar(key).toLower();
+}
+
+// The menu or item that `letter` chooses among `actions` by its underlined letter: the
+// letter itself, or the other layout's letter on the same key.
+QAction* ActionForLetter(const QList<QAction*>& actions, QChar letter) {
+  if (letter.isNull()) return nullptr;
+  const QChar other = LetterOnTheSameKey(letter);
+  QAction* byKey = nullptr;
+  for (QAction* action : actions) {
+    if (!action->isEnabled() || !action->isVisible()) continue;
+    const QChar mnemonic = Mnemonic(action);
+    if (mnemonic.isNull()) continue;
+    if (mnemonic == letter) return action;
+    if (!byKey && mnemonic == other) byKey = action;
+  }
+  return byKey;
 }
 
 }  // namespace
@@ -65,7 +103,7 @@ void TFormCalc::BuildMenuBar(QLayout* client) {
     return m;
   };
   const auto item = [this](QMenu* m, const char* name, const QString& text,
-                           const QKeySequence& keys, void (TFormCalc::*handler)()) {
+                           const QKeySequence& keys, auto handler) {
     QAction* action = m->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(keys);
@@ -94,6 +132,38 @@ void TFormCalc::BuildMenuBar(QLayout* client) {
        QKeySequence(Qt::CTRL | Qt::Key_B), &TFormCalc::MenuItem_CompareClick);
   QMenu* help = menu("MenuHelp", QStringLiteral("&Справка"));
   item(help, "MenuItem_About", QStringLiteral("&О программе"), {}, &TFormCalc::MenuItem_AboutClick);
+  for (QMenu* m : {file, estimate, help}) m->installEventFilter(this);
+}
+
+bool TFormCalc::MenuKeyPress(QObject* watched, QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (auto* open = qobject_cast<QMenu*>(watched)) {
+    // An open menu finds its items by their letters itself; the other layout's letter on an
+    // item's key goes to it as that item's letter.
+    if (modifiers & ~Qt::ShiftModifier) return false;
+    const QChar letter = KeyLetter(key->key());
+    const QAction* item = ActionForLetter(open->actions(), letter);
+    if (!item || Mnemonic(item) == letter) return false;
+    const QChar mnemonic = Mnemonic(item);
+    QKeyEvent asMnemonic(QEvent::KeyPress, mnemonic.toUpper().unicode(), key->modifiers(),
+                         QString(mnemonic));
+    QCoreApplication::sendEvent(open, &asMnemonic);
+    return true;
+  }
+  if (key->key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
+    menuBar_->setActiveAction(menuBar_->actions().value(0));
+    return true;
+  }
+  // Ctrl with Alt is AltGr on Windows, which types characters of its own.
+  if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
+    return false;
+  }
+  if (QAction* menu = ActionForLetter(menuBar_->actions(), KeyLetter(key->key()))) {
+    menuBar_->setActiveAction(menu);
+    return true;
+  }
+  const QString text = key->text();
+  return !text.isEmpty() && text.at(0).isPrint();
 }
 
 // The window grows by the bar's height, whatever it turns out to be: its fonts settle only
@@ -159,7 +229,7 @@ void TFormCalc::SetFields(const EstimateFields& f) {
   UpdateComparison();
 }
 
-// Every change the user makes to an input marks the document as changed.
+// Every change the user makes to an input is weighed against the saved estimate.
 void TFormCalc::WatchForChanges() {
   for (QLineEdit* edit : columnContent_->findChildren<QLineEdit*>()) {
     connect(edit, &QLineEdit::textChanged, this, &TFormCalc::FieldChanged);
@@ -174,7 +244,7 @@ void TFormCalc::WatchForChanges() {
 
 void TFormCalc::FieldChanged() {
   if (settingFields_) return;
-  if (!documentPath_.isEmpty()) setWindowModified(true);
+  ShowUnsavedChanges();
   UpdateComparison();
 }
 
@@ -201,7 +271,16 @@ void TFormCalc::UpdateComparison() {
 
 void TFormCalc::ComparisonPriceEdited() {
   blockPrices_ = comparison_->Model()->Prices();
-  if (!documentPath_.isEmpty()) setWindowModified(true);
+  ShowUnsavedChanges();
+}
+
+bool TFormCalc::HasUnsavedChanges() const {
+  return !(ReadFields() == savedFields_);
+}
+
+// Only a title that names a file has a mark for changes to show them by.
+void TFormCalc::ShowUnsavedChanges() {
+  if (!documentPath_.isEmpty()) setWindowModified(HasUnsavedChanges());
 }
 
 // With a document, the title names it first, and Qt marks it when it has unsaved changes.
@@ -221,10 +300,10 @@ QString TFormCalc::DocumentName() const {
 }
 
 bool TFormCalc::SaveChangesFirst() {
-  if (documentPath_.isEmpty() || !isWindowModified()) return true;
+  if (!HasUnsavedChanges()) return true;
   switch (AskToSaveChanges(this, DocumentName())) {
     case SaveChangesAnswer::Save:
-      return SaveEstimate(documentPath_);
+      return MenuItem_SaveClick();
     case SaveChangesAnswer::Discard:
       return true;
     case SaveChangesAnswer::Cancel:
@@ -243,11 +322,12 @@ bool TFormCalc::SaveEstimate(const QString& path) {
   try {
     WriteWholeFile(FilePath(path), WriteEstimateFile(ReadFields()).toStdString());
   } catch (const WholeFileError& e) {
-    ShowErrorBox(QStringLiteral("Не удалось сохранить расчёт в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+    ShowOwnErrorBox(QStringLiteral("Не удалось сохранить расчёт в файл «%1»: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
     return false;
   }
   documentPath_ = path;
+  savedFields_ = ReadFields();
   ShowDocumentInTitle();
   return true;
 }
@@ -259,14 +339,16 @@ void TFormCalc::OpenEstimate(const QString& path) {
     fields = ReadEstimateFile(QByteArray::fromStdString(bytes));
   } catch (const std::runtime_error& e) {
     // Nothing of the window has changed.
-    ShowErrorBox(QStringLiteral("Не удалось открыть файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+    ShowOwnErrorBox(QStringLiteral("Не удалось открыть файл «%1»: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
     return;
   }
   SetFields(fields);
   documentPath_ = path;
-  ShowDocumentInTitle();
   ButtonCalcClick();
+  // As the window shows the file, counts read as the calculation read them.
+  savedFields_ = ReadFields();
+  ShowDocumentInTitle();
 }
 
 void TFormCalc::MenuItem_NewClick() {
@@ -274,6 +356,7 @@ void TFormCalc::MenuItem_NewClick() {
   SetFields(startFields_);
   reportBox_->clear();
   documentPath_.clear();
+  savedFields_ = startFields_;
   ShowDocumentInTitle();
   lengthEdit_->setFocus();
   lengthEdit_->selectAll();
@@ -282,27 +365,23 @@ void TFormCalc::MenuItem_NewClick() {
 void TFormCalc::MenuItem_OpenClick() {
   if (!SaveChangesFirst()) return;
   const QString folder =
-      documentPath_.isEmpty() ? DocumentsFolder() : QFileInfo(documentPath_).absolutePath();
+      documentPath_.isEmpty() ? DialogFolder() : QFileInfo(documentPath_).absolutePath();
   const QString path =
       AskOpenFileName(this, QStringLiteral("Открыть расчёт"), folder, kEstimateFilter);
   if (!path.isEmpty()) OpenEstimate(path);
 }
 
-void TFormCalc::MenuItem_SaveClick() {
-  if (documentPath_.isEmpty()) {
-    MenuItem_SaveAsClick();
-  } else {
-    SaveEstimate(documentPath_);
-  }
+bool TFormCalc::MenuItem_SaveClick() {
+  return documentPath_.isEmpty() ? MenuItem_SaveAsClick() : SaveEstimate(documentPath_);
 }
 
-void TFormCalc::MenuItem_SaveAsClick() {
-  const QString suggested =
-      documentPath_.isEmpty() ? QDir(DocumentsFolder()).filePath(QStringLiteral("Расчет.blockcalc"))
-                              : documentPath_;
+bool TFormCalc::MenuItem_SaveAsClick() {
+  const QString suggested = documentPath_.isEmpty()
+                                ? QDir(DialogFolder()).filePath(QStringLiteral("Расчёт.blockcalc"))
+                                : documentPath_;
   const QString path = AskSaveFileName(this, QStringLiteral("Сохранить расчёт"), suggested,
                                        kEstimateFilter, kEstimateSuffix);
-  if (!path.isEmpty()) SaveEstimate(path);
+  return !path.isEmpty() && SaveEstimate(path);
 }
 
 void TFormCalc::MenuItem_ExitClick() {

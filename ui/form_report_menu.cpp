@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QTextEdit>
 
 #include "report/report_pdf.h"
@@ -57,8 +56,8 @@ void TFormCalc::RichEditContextPopup(const QPoint& position) {
 void TFormCalc::MenuItem_SavePdfClick() {
   const QDate today = QDate::currentDate();
   const QString suggested =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-          .filePath(QStringLiteral("Расчет %1.pdf").arg(today.toString(Qt::ISODate)));
+      QDir(DialogFolder())
+          .filePath(QStringLiteral("Расчёт %1.pdf").arg(today.toString(Qt::ISODate)));
   const QString path = AskSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested,
                                        QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
@@ -67,7 +66,7 @@ void TFormCalc::MenuItem_SavePdfClick() {
     const QString title = QString(windowTitle()).remove(QStringLiteral("[*]"));
     SaveReportPdf(*reportBox_->document(), {title, today, DescribeInputs(ReadFields())}, path);
   } catch (const SaveError& e) {
-    ShowErrorBox(e.message());
+    ShowOwnErrorBox(e.message());
   }
 }
 

@@ -1,13 +1,21 @@
 #include "ui/user_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "report/report_print.h"
+#include "ui/error_box.h"
 
 namespace blockcalc {
 
@@ -33,19 +41,135 @@ SaveChangesHandler& ChangesHandler() {
   return handler;
 }
 
+// The folder of the last file chosen in this run: the next dialog starts there.
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
+
+QString Chosen(const QString& path) {
+  if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
+  return path;
+}
+
+// Qt's file dialog writes its state (the last folder, the history of folders, the view) into
+// the user's settings of "QtProject" each time it is destroyed, and no option stops it. The
+// program stores nothing: the dialogs' state lives for the run, in LastFolder(). Made around
+// each dialog, from before it exists to after it is gone.
+class DialogStateForTheRun {
+ public:
+  DialogStateForTheRun() {
+#ifdef Q_OS_WIN
+    // The settings are the registry's, whose place cannot be changed: what was there before
+    // the run's first dialog is put back after every one.
+    Before();
+#else
+    // The settings are a file, whose place can be changed: one below a device file, which
+    // can never be made. Qt then reads nothing and writes nothing.
+    static const bool moved = [] {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         QStringLiteral("/dev/null/blockcalc"));
+      return true;
+    }();
+    Q_UNUSED(moved);
+#endif
+  }
+  ~DialogStateForTheRun() {
+#ifdef Q_OS_WIN
+    const State& before = Before();
+    if (!before.KeyExisted) {
+      RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+      RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+      return;
+    }
+    QSettings settings(QSettings::UserScope, kOrganization);
+    settings.beginGroup(kGroup);
+    settings.remove(QString());
+    for (const auto& [key, value] : before.Values) settings.setValue(key, value);
+#endif
+  }
+  DialogStateForTheRun(const DialogStateForTheRun&) = delete;
+  DialogStateForTheRun& operator=(const DialogStateForTheRun&) = delete;
+
+#ifdef Q_OS_WIN
+ private:
+  static constexpr wchar_t kKey[] = L"Software\\QtProject";
+  static inline const QString kOrganization = QStringLiteral("QtProject");
+  static inline const QString kGroup = QStringLiteral("FileDialog");
+  struct State {
+    bool KeyExisted = false;
+    QList<QPair<QString, QVariant>> Values;  // the dialogs' group
+  };
+  static const State& Before() {
+    static const State state = [] {
+      State s;
+      HKEY key = nullptr;
+      s.KeyExisted = RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+      if (s.KeyExisted) {
+        RegCloseKey(key);
+        QSettings settings(QSettings::UserScope, kOrganization);
+        settings.beginGroup(kGroup);
+        for (const QString& name : settings.allKeys())
+          s.Values.append({name, settings.value(name)});
+      }
+      return s;
+    }();
+    return state;
+  }
+#endif
+};
+
+// Qt's own save dialog (Linux) asks before replacing a file in a box titled like itself; the
+// program's own question carries the program's name. A platform's own dialog (Windows) asks
+// in its own way, before this dialog hears of the choice.
+class SaveDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    const QFileInfo chosen(files.value(0));
+    const bool ownDialog = !testAttribute(Qt::WA_DontShowOnScreen);
+    if (ownDialog && files.size() == 1 && chosen.exists() && !chosen.isDir() &&
+        !testOption(DontConfirmOverwrite)) {
+      // Qt's own words, as its dialog would ask.
+      const QString question = QCoreApplication::translate(
+                                   "QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                                   .arg(chosen.fileName());
+      if (QMessageBox::warning(this, QString::fromUtf16(kProgramName), question,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) != QMessageBox::Yes) {
+        return;
+      }
+      setOption(DontConfirmOverwrite, true);
+      QFileDialog::accept();
+      setOption(DontConfirmOverwrite, false);
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
+
+QString DialogFolder() {
+  if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
                         const QString& filter, const QString& defaultSuffix) {
-  if (SaveHandler()) return SaveHandler()(caption, suggestedPath, filter);
+  if (SaveHandler()) return Chosen(SaveHandler()(caption, suggestedPath, filter));
+  const DialogStateForTheRun state;
   // An object rather than getSaveFileName(), which cannot add the extension: Windows' own
   // dialog adds it, Qt's dialog (on Linux) only when told.
-  QFileDialog dialog(parent, caption, suggestedPath, filter);
+  SaveDialog dialog(parent, caption, suggestedPath, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  return Chosen(dialog.selectedFiles().value(0));
 }
 
 void SetSaveFileNameHandler(SaveFileNameHandler handler) {
@@ -54,8 +178,13 @@ void SetSaveFileNameHandler(SaveFileNameHandler handler) {
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter) {
-  if (OpenHandler()) return OpenHandler()(caption, folder, filter);
-  return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+  if (OpenHandler()) return Chosen(OpenHandler()(caption, folder, filter));
+  const DialogStateForTheRun state;
+  QFileDialog dialog(parent, caption, folder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return Chosen(dialog.selectedFiles().value(0));
 }
 
 void SetOpenFileNameHandler(OpenFileNameHandler handler) {
@@ -64,10 +193,14 @@ void SetOpenFileNameHandler(OpenFileNameHandler handler) {
 
 SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName) {
   if (ChangesHandler()) return ChangesHandler()(documentName);
-  QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                  QStringLiteral("Сохранить изменения в расчёте «%1»?").arg(documentName),
+  const bool isNew = documentName.isEmpty();
+  const QString question =
+      isNew ? QStringLiteral("Сохранить новый расчёт?")
+            : QStringLiteral("Сохранить изменения в расчёте «%1»?").arg(documentName);
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProgramName), question,
                   QMessageBox::NoButton, parent);
-  box.setInformativeText(QStringLiteral("Если не сохранить их, они будут потеряны."));
+  box.setInformativeText(isNew ? QStringLiteral("Если не сохранить его, он будет потерян.")
+                               : QStringLiteral("Если не сохранить их, они будут потеряны."));
   QPushButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
   QPushButton* discard =
       box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);

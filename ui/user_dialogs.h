@@ -12,6 +12,11 @@ namespace blockcalc {
 // The dialogs in which the user says where a report goes. Each can be handed to a test in
 // its place, so that no test ever waits on a modal dialog.
 
+// The folder a dialog starts in when the user has no file there yet: that of the last file
+// chosen in this run while it exists, else the user's documents. Nothing of it outlives the
+// run.
+QString DialogFolder();
+
 // The platform's own save dialog: the path the user chose, or an empty text when cancelled.
 // A name typed without an extension gets `defaultSuffix` ("pdf"), and the dialog asks before
 // it lets the user pick a file that exists.
@@ -36,8 +41,9 @@ void SetOpenFileNameHandler(OpenFileNameHandler handler);
 
 enum class SaveChangesAnswer { Save, Discard, Cancel };
 
-// Asks whether the changes to the estimate `documentName` are to be saved before they would
-// be lost: "Сохранить", "Не сохранять" or "Отмена" (also Escape and closing the box).
+// Asks whether the changes to the estimate `documentName` (empty for one never saved) are to
+// be saved before they would be lost: "Сохранить", "Не сохранять" or "Отмена" (also Escape
+// and closing the box).
 SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName);
 
 // What that question does instead of showing itself; an empty handler restores it.
