@@ -80,7 +80,9 @@ std::string FieldText(Random& rng, bool wild) {
   if (pick < 5) {
     std::string text = rng.Below(4) == 0 ? "-" : "";
     std::string digits = std::to_string(rng.Next() >> rng.Below(64));
-    digits.insert(rng.Below(digits.size() + 1), rng.Below(2) ? "," : ".");
+    // One draw per statement: the order of a call's arguments differs between compilers.
+    const auto at = rng.Below(digits.size() + 1);
+    digits.insert(at, rng.Below(2) ? "," : ".");
     text += digits;
     if (rng.Below(2)) text += "e" + std::to_string(static_cast<int>(rng.Below(800)) - 400);
     return text;
@@ -111,7 +113,7 @@ Estimate RandomEstimate(Random& rng) {
   };
   const auto count = [&] {
     return wild && rng.Below(4) == 0 ? static_cast<std::int32_t>(rng.Next())
-                             : static_cast<std::int32_t>(rng.Below(12));
+                                     : static_cast<std::int32_t>(rng.Below(12));
   };
   const auto flag = [&] { return rng.Below(4) == 0; };
   EstimateInput& in = e.in;
