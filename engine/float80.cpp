@@ -1,6 +1,7 @@
 #include "engine/float80.h"
 
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace blockcalc {
@@ -10,6 +11,19 @@ namespace {
 __extension__ using U128 = unsigned __int128;
 
 using Flags = Float80::Flags;
+
+// std::bit_cast is missing from the libc++ of Debian's emscripten.
+std::uint64_t BitsOf(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+double DoubleFrom(std::uint64_t bits) {
+  double d = 0;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
 
 constexpr int kBias = 16383;
 constexpr int kMaxExponent = 0x7FFE;  // the largest finite biased exponent
@@ -225,7 +239,7 @@ Float80 Divide(Float80 a, Float80 b, Flags& flags) {
 }
 
 Float80 Float80::FromDouble(double value, Flags& flags) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitsOf(value);
   const bool sign = (bits >> 63) != 0;
   const auto exp = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -264,22 +278,22 @@ double Float80::ToDouble(Flags& flags) const {
   const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
   if (IsUnsupported()) {
     flags |= kInvalid;
-    return std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+    return DoubleFrom(std::uint64_t{0xFFF8000000000000});
   }
   if (IsNaN()) {
     if ((m_ & kQuietBit) == 0) flags |= kInvalid;
     const std::uint64_t fraction = ((m_ | kQuietBit) >> 11) & ((std::uint64_t{1} << 52) - 1);
-    return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | fraction);
+    return DoubleFrom(sign | (std::uint64_t{0x7FF} << 52) | fraction);
   }
-  if (IsInf()) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
-  if (IsZero()) return std::bit_cast<double>(sign);
+  if (IsInf()) return DoubleFrom(sign | (std::uint64_t{0x7FF} << 52));
+  if (IsZero()) return DoubleFrom(sign);
 
   const Unpacked u = Unpack(*this);
   // The double's biased exponent, and how many of the 64 bits fall below its last place.
   const int exp = u.exp - kBias + 1023;
   const auto overflow = [&] {
     flags |= kOverflow | kInexact;
-    return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+    return DoubleFrom(sign | (std::uint64_t{0x7FF} << 52));
   };
   if (exp >= 0x7FF) return overflow();
   const int drop = exp >= 1 ? 11 : 11 + (1 - exp);
@@ -304,14 +318,14 @@ double Float80::ToDouble(Flags& flags) const {
     const bool tiny = exp < 0 || roundUp(u.sig, 11, unused) != (std::uint64_t{1} << 53);
     if (inexact) flags |= tiny ? kInexact | kUnderflow : kInexact;
     // A subnormal that rounds up to 2^52 becomes the smallest normal through the carry.
-    return std::bit_cast<double>(sign | kept);
+    return DoubleFrom(sign | kept);
   }
   // The integer bit lands in the exponent field: store the exponent less one. A carry to 2^53
   // raises the exponent as it should.
   const std::uint64_t bits = (static_cast<std::uint64_t>(exp - 1) << 52) + kept;
   if (bits >= (std::uint64_t{0x7FF} << 52)) return overflow();
   if (inexact) flags |= kInexact;
-  return std::bit_cast<double>(sign | bits);
+  return DoubleFrom(sign | bits);
 }
 
 std::int64_t Float80::ToInt64Truncated(Flags& flags) const {

@@ -150,6 +150,12 @@ Estimate RandomEstimate(Random& rng) {
   return e;
 }
 
+std::uint64_t Bits(double d) {  // std::bit_cast is missing from emscripten's libc++
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
 class Fnv {
  public:
   void Add(const void* data, std::size_t size) {
@@ -178,7 +184,7 @@ std::string Describe(const Estimate& e, const EstimateOutcome& outcome,
   s += buf;
   const auto* quantities = reinterpret_cast<const double*>(&outcome.Result);
   for (std::size_t i = 0; i < sizeof outcome.Result / sizeof(double); ++i) {
-    std::snprintf(buf, sizeof buf, "%016" PRIX64 "%c", std::bit_cast<std::uint64_t>(quantities[i]),
+    std::snprintf(buf, sizeof buf, "%016" PRIX64 "%c", Bits(quantities[i]),
                   i % 8 == 7 ? '\n' : ' ');
     s += buf;
   }
