@@ -36,6 +36,12 @@ int main(int argc, char** argv) {
                 blockcalc::testing::DiffOpName(static_cast<blockcalc::testing::DiffOp>(op)),
                 run.perOperation[op]);
   }
+  std::printf("  results: %" PRIu64 " subnormal, %" PRIu64 " NaN, %" PRIu64
+              " sums and differences with half a last place\n",
+              run.subnormalResults, run.nanResults, run.ties);
+  std::printf("  flags: %" PRIu64 " invalid, %" PRIu64 " division by zero, %" PRIu64
+              " overflow, %" PRIu64 " underflow, %" PRIu64 " inexact\n",
+              run.invalid, run.divideByZero, run.overflow, run.underflow, run.inexact);
   std::printf("%" PRIu64 " operations in %.1f s\n", run.operations, seconds);
   if (run.mismatch) {
     std::printf("MISMATCH\n%s\n", run.mismatch->c_str());

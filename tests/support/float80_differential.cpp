@@ -245,8 +245,12 @@ Float80 PartnerOperand(Random& rng, DiffOp op, Float80 a) {
     case DiffOp::Add:
     case DiffOp::Subtract:
       switch (rng.Below(3)) {
-        case 0:  // near a's last place: ties and sticky bits at the 64th bit
-          return Make(sign, std::max(0, ea - rng.Between(62, 67)), RandomSignificand(rng));
+        case 0: {  // near a's last place: ties and sticky bits at the 64th bit
+          constexpr std::uint64_t kNearHalf[] = {kTop, kTop | 1, ~std::uint64_t{0}};
+          const std::uint32_t shape = rng.Below(4);
+          return Make(sign, std::max(0, ea - rng.Between(62, 67)),
+                      shape < 3 ? kNearHalf[shape] : RandomSignificand(rng));
+        }
         case 1: {  // cancellation: almost a itself
           const std::uint64_t delta = rng.Next() >> rng.Between(20, 63);
           const std::uint64_t sig = rng.Coin() ? a.Significand() + delta : a.Significand() - delta;
@@ -378,8 +382,29 @@ const char* OrderName(Float80::Order o) {
   return "?";
 }
 
+void TallyFlags(DifferentialRun& run, Float80::Flags flags) {
+  run.invalid += (flags & Float80::kInvalid) != 0;
+  run.divideByZero += (flags & Float80::kDivideByZero) != 0;
+  run.overflow += (flags & Float80::kOverflow) != 0;
+  run.underflow += (flags & Float80::kUnderflow) != 0;
+  run.inexact += (flags & Float80::kInexact) != 0;
+}
+
+// The smaller operand is exactly half a unit in the larger's last place: a tie for the sum or
+// difference, unless it carries into the next binade or borrows from the one below.
+bool IsHalfUnitPair(Float80 a, Float80 b) {
+  if (!a.IsFinite() || !b.IsFinite() || a.BiasedExponent() == 0 || b.BiasedExponent() == 0) {
+    return false;
+  }
+  const bool aSmaller = a.BiasedExponent() < b.BiasedExponent();
+  const Float80 big = aSmaller ? b : a;
+  const Float80 small = aSmaller ? a : b;
+  return big.BiasedExponent() - small.BiasedExponent() == 64 && small.Significand() == kTop;
+}
+
 // Runs operation number `index`; the disagreement, if any.
-std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t index, DiffOp op) {
+std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t index, DiffOp op,
+                                  DifferentialRun& run) {
   Float80::Flags flags = 0;
   switch (op) {
     case DiffOp::Add:
@@ -407,6 +432,10 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
         sw = Divide(first, second, flags);
       }
       const Float80 hwValue = FromLongDouble(hw.value);
+      TallyFlags(run, flags);
+      run.subnormalResults += sw.BiasedExponent() == 0 && !sw.IsZero();
+      run.nanResults += sw.IsNaN();
+      if (op == DiffOp::Add || op == DiffOp::Subtract) run.ties += IsHalfUnitPair(first, second);
       if (!SameBits(hwValue, sw) || (hw.status & kComparedFlags) != flags) {
         return Describe(seed, index, op, Hex(first) + ", " + Hex(second), Hex(hwValue),
                         hw.status & kComparedFlags, Hex(sw), flags);
@@ -429,6 +458,7 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
       double hw = 0;
       const unsigned hwFlags = X87Narrow(ToLongDouble(a), hw) & kComparedFlags;
       const double sw = a.ToDouble(flags);
+      TallyFlags(run, flags);
       if (std::bit_cast<std::uint64_t>(hw) != std::bit_cast<std::uint64_t>(sw) ||
           hwFlags != flags) {
         return Describe(seed, index, op, Hex(a), Hex(hw), hwFlags, Hex(sw), flags);
@@ -562,7 +592,7 @@ DifferentialRun RunDifferential(std::uint64_t seed, std::uint64_t count) {
     const DiffOp op = pick < 12 ? static_cast<DiffOp>(pick % 4) : static_cast<DiffOp>(pick - 8);
     run.perOperation[static_cast<std::size_t>(op)]++;
     ++run.operations;
-    if (auto mismatch = RunOne(rng, seed, i, op)) {
+    if (auto mismatch = RunOne(rng, seed, i, op, run)) {
       run.mismatch = std::move(mismatch);
       break;
     }

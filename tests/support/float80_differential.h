@@ -29,6 +29,16 @@ constexpr std::size_t kDiffOpCount = 10;
 struct DifferentialRun {
   std::uint64_t operations = 0;
   std::array<std::uint64_t, kDiffOpCount> perOperation{};
+  // What the arithmetic gave, to show the weighting toward the hard cases.
+  std::uint64_t subnormalResults = 0;
+  std::uint64_t nanResults = 0;
+  std::uint64_t ties = 0;  // sums and differences with an operand of exactly half a last place
+  // The exceptions raised, by every operation that reports them.
+  std::uint64_t invalid = 0;
+  std::uint64_t divideByZero = 0;
+  std::uint64_t overflow = 0;
+  std::uint64_t underflow = 0;
+  std::uint64_t inexact = 0;
   // The first disagreement: the seed, the operation's number, its operands and both results.
   std::optional<std::string> mismatch;
 };
