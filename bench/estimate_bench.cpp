@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
+#include "report/block_comparison.h"
 #include "report/report_lines.h"
 
 namespace blockcalc {
@@ -63,6 +65,26 @@ void BM_ReportLines(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(BuildReport(in, outcome));
 }
 BENCHMARK(BM_ReportLines);
+
+// The engine's share of one full recompute of "Сравнение блоков": the catalogue's blocks and
+// the user's own, each an estimate with its report lines cut into a row. Without Qt, so it
+// runs on either backend; comparison_bench measures the whole recompute in the window.
+void BM_ComparisonRows(benchmark::State& state) {
+  const EstimateInput in = ReadStartTexts();
+  for (auto _ : state) {
+    for (const BlockType& block : BlockCatalogue) {
+      EstimateInput blockInput = in;
+      blockInput.BlockLengthMm = ParseDecimal(block.Length);
+      blockInput.BlockWidthMm = ParseDecimal(block.Width);
+      blockInput.BlockHeightMm = ParseDecimal(block.Height);
+      blockInput.BlockWeightKg = ParseDecimal(block.Weight);
+      blockInput.BlockPrice = ParseDecimal(block.Price);
+      benchmark::DoNotOptimize(CompareBlock(blockInput));
+    }
+    benchmark::DoNotOptimize(CompareBlock(in));
+  }
+}
+BENCHMARK(BM_ComparisonRows);
 
 }  // namespace
 }  // namespace blockcalc

@@ -9,6 +9,10 @@ runs=${1:-20}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build >/dev/null
+# The engine on the portable 80-bit type, as on a processor without an x87: no window needed.
+cmake -S . -B build-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_GUI=OFF \
+  -DBLOCKCALC_TESTS=OFF -DBLOCKCALC_PORTABLE_EXT=ON >/dev/null
+cmake --build build-portable --target estimate_bench >/dev/null
 
 . scripts/xvfb.sh
 start_xvfb
@@ -69,9 +73,13 @@ at=$(printf '%s\n' "${app_t[@]}" | median)
 em=$(printf '%s\n' "${empty_m[@]}" | median)
 am=$(printf '%s\n' "${app_m[@]}" | median)
 
-engine=$(./build/bench/estimate_bench --benchmark_filter=BM_WholeEstimate \
-  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
+whole_estimate() {
+  "$1" --benchmark_filter=BM_WholeEstimate --benchmark_repetitions=10 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_median/ {printf "%.1f", $3 / 1000}'
+}
+engine=$(whole_estimate ./build/bench/estimate_bench)
+portable=$(whole_estimate ./build-portable/bench/estimate_bench)
 comparison=$(./build/bench/comparison_bench --benchmark_repetitions=10 \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
   awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
@@ -86,6 +94,7 @@ cat <<TABLE
 | start-up to window mapped (median of $runs) | $(awk -v v="$at" 'BEGIN{printf "%.1f", v/1000}') ms | $(awk -v v="$et" 'BEGIN{printf "%.1f", v/1000}') ms | $(ratio "$at" "$et") | ≤ 1.3 |
 | peak resident memory (median of $runs) | $((am / 1024)) MiB | $((em / 1024)) MiB | $(ratio "$am" "$em") | ≤ 1.3 |
 | one estimate with its report lines (median) | ${engine} µs | | | < 20 µs |
+| the same on the portable 80-bit type, against the x87 (median) | ${portable} µs | | $(ratio "$portable" "$engine") | ≤ 5 |
 | "Сравнение блоков": one full recompute of the table (median) | ${comparison} µs | | | < 1 ms |
 | click on "Расчитать" to report painted (median) | ${paint} ms | | | < 16 ms |
 | "Печать": the report sent until the spooler accepted the job (median) | ${print:-n/a} ms | | | < 1 s |

@@ -32,22 +32,26 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000;
 // infinity or zero without exact arithmetic.
 constexpr std::int64_t kDecimalExponentBand = 400;
 
-// 10^0 .. 10^27 are exact in extended precision (5^27 < 2^64), so one multiplication or
-// division by them is correctly rounded. Formed by the compiler: at run time the products
-// beyond 10^22 would depend on the x87 precision during start-up.
-constexpr std::array<long double, 28> kExactPow10 = [] {
-  std::array<long double, 28> t{};
-  long double p = 1;
+// 5^0 .. 5^27 fit in 64 bits, so 10^0 .. 10^27 are exact in extended precision and one
+// multiplication or division by them is correctly rounded. Each is formed exactly as
+// 5^k x 2^k, never by a product that the x87's precision at the time could round.
+constexpr std::array<std::uint64_t, 28> kPow5 = [] {
+  std::array<std::uint64_t, 28> t{};
+  std::uint64_t p = 1;
   for (auto& v : t) {
     v = p;
-    p *= 10;
+    p *= 5;
   }
   return t;
 }();
 
+Ext ExactPow10(int k) {
+  return Ext::Scaled(kPow5[static_cast<std::size_t>(k)], k);
+}
+
 // top x 2^exp rounded to 64 significant bits, to nearest with ties to even, given the
 // first bit below `top` and whether anything below that is set.
-long double RoundedBits(std::uint64_t top, bool half, bool sticky, int exp) {
+Ext RoundedBits(std::uint64_t top, bool half, bool sticky, int exp) {
   if (half && (sticky || (top & 1))) {
     ++top;
     if (top == 0) {
@@ -55,12 +59,12 @@ long double RoundedBits(std::uint64_t top, bool half, bool sticky, int exp) {
       ++exp;
     }
   }
-  return std::ldexp(static_cast<long double>(top), exp);
+  return Ext::Scaled(top, exp);
 }
 
-long double RoundedBits(const BigUint& n, bool sticky, int exp) {
+Ext RoundedBits(const BigUint& n, bool sticky, int exp) {
   const int bits = n.BitLength();
-  if (bits <= 64) return std::ldexp(static_cast<long double>(n.Bits64(0)), exp);
+  if (bits <= 64) return Ext::Scaled(n.Bits64(0), exp);
   const int shift = bits - 64;
   return RoundedBits(n.Bits64(shift), n.Bit(shift - 1), sticky || n.AnyBitBelow(shift - 1),
                      exp + shift);
@@ -68,14 +72,10 @@ long double RoundedBits(const BigUint& n, bool sticky, int exp) {
 
 // m x 10^exp10 correctly rounded to extended precision, for m > 0 and |exp10| within the
 // band above.
-long double ScaleToExtended(std::uint64_t m, int exp10) {
-  constexpr int kExact = static_cast<int>(kExactPow10.size());
-  if (exp10 >= 0 && exp10 < kExact) {
-    return static_cast<long double>(m) * kExactPow10[static_cast<std::size_t>(exp10)];
-  }
-  if (exp10 < 0 && -exp10 < kExact) {
-    return static_cast<long double>(m) / kExactPow10[static_cast<std::size_t>(-exp10)];
-  }
+Ext ScaleToExtended(std::uint64_t m, int exp10) {
+  constexpr int kExact = static_cast<int>(kPow5.size());
+  if (exp10 >= 0 && exp10 < kExact) return Ext::Scaled(m, 0) * ExactPow10(exp10);
+  if (exp10 < 0 && -exp10 < kExact) return Ext::Scaled(m, 0) / ExactPow10(-exp10);
   if (exp10 > 0) {
     BigUint n(m);
     n.MulPow10(exp10);
@@ -112,11 +112,10 @@ long double ScaleToExtended(std::uint64_t m, int exp10) {
 
 // The exact decimal digits of a positive finite value, and E with value = 0.d1d2... x 10^E.
 // Exact big-integer conversion, so nothing depends on the C runtime's printf.
-std::string ExactDecimalDigits(long double v, int& E) {
-  int binExp = 0;
-  const long double fraction = std::frexp(v, &binExp);  // v = fraction x 2^binExp
-  auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  int e = binExp - 64;
+std::string ExactDecimalDigits(Ext v, int& E) {
+  std::uint64_t m = 0;
+  int e = 0;
+  v.Decompose(m, e);
   const int zeros = std::countr_zero(m);
   m >>= zeros;
   e += zeros;
@@ -153,13 +152,14 @@ void CutDigits(std::string& digits, int& E, std::size_t keep, bool roundUp) {
 
 namespace {
 
-[[gnu::noinline]] std::string FormatNumberExtended(long double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";
+[[gnu::noinline]] std::string FormatNumberExtended(Ext value) {
+  const bool negative = value < Ext(0.0);
+  if (value.IsNaN()) return "NAN";
+  if (value.IsInf()) return negative ? "-INF" : "INF";
+  if (value.IsZero()) return "0";
 
   int E = 0;
-  std::string digits = ExactDecimalDigits(std::fabs(value), E);
+  std::string digits = ExactDecimalDigits(value, E);
   // First to 18 significant digits, to nearest (ties to even)... Which way a tie goes never
   // shows in the 15 digits written: rounding up changes them only through a carry out of an
   // 18th digit 9, which is odd and goes up either way. No test can tell the tie rule apart.
@@ -178,7 +178,7 @@ namespace {
   digits.erase(digits.find_last_not_of('0') + 1);
 
   std::string out;
-  if (value < 0) out.push_back('-');
+  if (negative) out.push_back('-');
   if (E >= -3 && E <= 15) {
     if (E <= 0) {
       out.push_back('0');
@@ -208,7 +208,7 @@ namespace {
 
 }  // namespace
 
-std::string FormatNumber(long double value) {
+std::string FormatNumber(Ext value) {
   const ExtendedPrecisionScope extended;
   return FormatNumberExtended(value);
 }
@@ -295,27 +295,25 @@ namespace {
   if (leading > kDecimalExponentBand) return negative ? -HUGE_VAL : HUGE_VAL;
   if (leading < -kDecimalExponentBand) return zero;
   // Formed in extended precision, then rounded once more to the nearest double.
-  const auto magnitude = static_cast<double>(ScaleToExtended(mantissa, static_cast<int>(exp10)));
+  const double magnitude = ScaleToExtended(mantissa, static_cast<int>(exp10)).Narrowed();
   return negative ? -magnitude : magnitude;
 }
 
 [[gnu::noinline]] Ext RoundToDigitExtended(Ext value, std::int8_t digit) {
-  // 10^|digit| by repeated squaring, in extended precision.
-  long double factor = 1;
-  long double base = 10;
+  // 10^|digit| by repeated squaring, in extended precision; never near a fault.
+  Ext factor = 1;
+  Ext base = 10;
   for (unsigned bits = static_cast<unsigned>(digit < 0 ? -digit : digit); bits != 0; bits >>= 1) {
-    if (bits & 1u) factor *= base;
-    base *= base;
+    if (bits & 1u) factor = factor * base;
+    base = base * base;
   }
-  if (digit < 0) factor = 1 / factor;
+  if (digit < 0) factor = Ext(1) / factor;
 
-  const long double v = value.value();
-  if (std::isnan(v)) throw FloatFault(FloatFaultKind::InvalidOperation);  // the sign test
-  const Ext q = v >= 0 ? Ext(v) / factor + 0.5L : Ext(v) / factor - 0.5L;
-  constexpr long double kTwo63 = 9223372036854775808.0L;
-  if (!(std::fabs(q.value()) < kTwo63)) throw FloatFault(FloatFaultKind::InvalidOperation);
-  const auto n = static_cast<std::int64_t>(q.value());
-  return Ext(static_cast<long double>(n)) * factor;
+  if (value.IsNaN()) throw FloatFault(FloatFaultKind::InvalidOperation);  // the sign test
+  const Ext q = value >= Ext(0.0) ? value / factor + Ext(0.5) : value / factor - Ext(0.5);
+  constexpr double kTwo63 = 9223372036854775808.0;
+  if (!(q.Abs() < Ext(kTwo63))) throw FloatFault(FloatFaultKind::InvalidOperation);
+  return Ext(q.Truncated()) * factor;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ Ext RoundToDigit(Ext value, std::int8_t digit);
 
 // General format with 15 significant digits and "." as the decimal point, whatever the user's
 // locale: fixed notation for 1e-4 <= |x| < 1e15, scientific notation outside it.
-std::string FormatNumber(long double value);
+std::string FormatNumber(Ext value);
 
 // A count field's text read as a whole number with an optional sign; nothing when the
 // text is not one (empty, a lone sign, other characters, beyond 32 bits).

@@ -9,11 +9,9 @@
 
 #include <cstdint>
 
-#if !defined(__x86_64__) && !defined(__i386__)
-#error "The engine computes on the x87 unit: build it for x86 or x86-64."
-#endif
-
 namespace blockcalc {
+
+#if defined(__x86_64__) || defined(__i386__)
 
 // Bits 8-9 select the precision (11: 64-bit significand), bits 10-11 the rounding
 // (00: to nearest, ties to even). The exception masks are left as the caller has them.
@@ -51,5 +49,18 @@ class ExtendedPrecisionScope {
   std::uint16_t saved_;
   bool changed_ = false;
 };
+
+#else
+
+// Without an x87 the engine computes with the portable type, whose rounding is its own.
+class ExtendedPrecisionScope {
+ public:
+  ExtendedPrecisionScope() {}  // NOLINT: user-provided, so an unused scope draws no warning
+  ~ExtendedPrecisionScope() {}
+  ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+  ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+};
+
+#endif
 
 }  // namespace blockcalc
