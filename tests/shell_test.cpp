@@ -162,8 +162,9 @@ class ShellTest : public QObject {
 #endif
     QTest::newRow("no file named on the command line")
         << "a file named on the command line" << QStringList{notAFile}
-        << QStringList{QStringLiteral("error box [%1] Не удалось открыть файл «%2»: %3.")
-                           .arg(app, QDir::toNativeSeparators(notAFile), what),
+        << QStringList{QStringLiteral("error box [Калькулятор полистиролбетонных блоков] Не "
+                                      "удалось открыть файл «%1»: %2.")
+                           .arg(QDir::toNativeSeparators(notAFile), what),
                        QStringLiteral("title ") + title, QStringLiteral("report ")};
     QTest::newRow("event handler throws")
         << "event handler throws" << QStringList()
