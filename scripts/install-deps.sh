@@ -36,9 +36,8 @@ if [ "${1:-}" = windows ]; then
     # runs the Windows programs, with Wine's own Tahoma, the window's font
     wine64 fonts-wine
     # a display for them, driven and read from outside: keys, the clipboard, screenshots, and
-    # what the windows draw read back by OCR (in Russian, and in English for the densities' D)
-    xvfb x11-utils xdotool xclip imagemagick tesseract-ocr tesseract-ocr-rus tesseract-ocr-eng
-    python3
+    # what the report box draws read back by OCR
+    xvfb x11-utils xdotool xclip imagemagick tesseract-ocr tesseract-ocr-rus python3
     # the installer
     nsis
     # printing from the Windows program to a private spooler, its PostScript read back
