@@ -1,10 +1,13 @@
 #include "app/shell.h"
 
+#include <QFont>
+#include <QList>
 #include <QProxyStyle>
 #include <QTimer>
 #include <QTranslator>
 
 #include <exception>
+#include <utility>
 
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
@@ -63,11 +66,54 @@ bool InstallQtTranslation(QCoreApplication& application) {
   return QCoreApplication::installTranslator(translator);
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// With standard font smoothing (ClearType off), Qt draws each glyph through GDI into an image
+// cut to the box that GetGlyphOutline reports, with no margin; where GDI draws the glyph a
+// pixel left of that box (Wine's Tahoma at the window's sizes), every glyph loses its left
+// column: "5" reads as "3", words run together. DirectWrite, which Qt takes for a font that
+// prefers vertical hinting, cuts the image to the glyph it has drawn itself.
+//
+// Every font a widget starts from gets that preference: the application's, which the window's
+// own fonts and every dialog take it from, and those the system gives menus, message boxes,
+// hints, lists and headers. Setting the application's font drops those, so they are read
+// first and set again.
+void DrawTextThroughDirectWrite() {
+  static constexpr const char* kSystemFontClasses[] = {
+      "QMenu",       "QMenuBar",    "QMenuItem",    "QMessageBox",           "QLabel",
+      "QTipLabel",   "QTitleBar",   "QStatusBar",   "QMdiSubWindowTitleBar", "QDockWidgetTitle",
+      "QPushButton", "QCheckBox",   "QRadioButton", "QToolButton",           "QAbstractItemView",
+      "QListView",   "QHeaderView", "QListBox",     "QComboMenuItem",        "QComboLineEdit",
+      "QSmallFont",  "QMiniFont"};
+  const QFont applicationFont = QApplication::font();
+  QList<std::pair<const char*, QFont>> systemFonts;
+  for (const char* name : kSystemFontClasses) {
+    // A class without a font of its own is given the application's.
+    const QFont font = QApplication::font(name);
+    if (!font.isCopyOf(applicationFont)) systemFonts.append({name, font});
+  }
+  QFont font = applicationFont;
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  QApplication::setFont(font);
+  for (auto& [name, systemFont] : systemFonts) {
+    systemFont.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(systemFont, name);
+  }
+}
+
+}  // namespace
+#endif
+
 CalculatorApplication::CalculatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(BLOCKCALC_APP_ID));
   InstallQtTranslation(*this);
   // Before any window has a control: a later change of style would restyle every one again.
   setStyle(new HintTimingStyle(style()->name()));
+#ifdef Q_OS_WIN
+  // After the style, which sets the system's fonts anew.
+  DrawTextThroughDirectWrite();
+#endif
 }
 
 namespace {

@@ -24,6 +24,19 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY blockcalc)
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 set(CPACK_BLOCKCALC_TITLE "${BLOCKCALC_TITLE}")
 set(CPACK_BLOCKCALC_ICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
+# The picture beside the welcome and finish pages (164 by 314 pixels, a 24-bit BMP as the
+# installer loads it): the program's icon on its own blue.
+find_program(BLOCKCALC_IMAGEMAGICK_CONVERT NAMES convert REQUIRED)
+set(CPACK_BLOCKCALC_WIZARD_BITMAP "${CMAKE_CURRENT_BINARY_DIR}/installer-wizard.bmp")
+set(wizard_icon "${PROJECT_SOURCE_DIR}/app/icons/png/blockcalc-128.png")
+add_custom_command(OUTPUT ${CPACK_BLOCKCALC_WIZARD_BITMAP}
+  COMMAND ${BLOCKCALC_IMAGEMAGICK_CONVERT} -size 164x314 "gradient:#3f74a8-#1b3550"
+          ${wizard_icon} -gravity north -geometry +0+56 -composite -alpha off
+          -type TrueColor "BMP3:${CPACK_BLOCKCALC_WIZARD_BITMAP}"
+  DEPENDS ${wizard_icon}
+  COMMENT "The installer's picture"
+  VERBATIM)
+add_custom_target(installer_picture ALL DEPENDS ${CPACK_BLOCKCALC_WIZARD_BITMAP})
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_URL_INFO_ABOUT "${BLOCKCALC_SITE_ADDRESS}")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")

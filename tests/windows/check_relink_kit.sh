@@ -2,7 +2,7 @@
 # The relink kit as its user takes it: unpacked in a folder of its own, configured with
 # nothing but its README's two commands against a Qt (here the one the program was built
 # with), linked, and the blockcalc.exe it makes started under Wine: its window opens with
-# the program's title and version.
+# the program's title and version. Its README is written for Notepad.
 #   check_relink_kit.sh WINE KIT QT_TOOLCHAIN_FILE CHAINLOAD_TOOLCHAIN_FILE VERSION
 # Needs a display and xdotool; exit 77 (skipped) without them.
 set -euo pipefail
@@ -30,6 +30,19 @@ mkdir "$work/kit"
 for part in CMakeLists.txt README.txt objects lib; do
   [ -e "$work/kit/$part" ] || fail "the kit has no $part"
 done
+# Notepad on every Windows the program runs on shows the README as written: UTF-8 marked as
+# such by its byte-order mark, every line ended by CR LF.
+python3 - "$work/kit/README.txt" <<'PY' || fail "README.txt is not UTF-8 with a BOM and CR LF lines"
+import sys
+data = open(sys.argv[1], "rb").read()
+ok = data.startswith(b"\xef\xbb\xbf") and data.endswith(b"\r\n")
+ok = ok and data.count(b"\n") == data.count(b"\r\n") and data.count(b"\r") == data.count(b"\r\n")
+try:
+    ok = ok and "Qt" in data[3:].decode("utf-8")
+except UnicodeDecodeError:
+    ok = False
+sys.exit(0 if ok else 1)
+PY
 cmake -S "$work/kit" -B "$work/kit/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$chainload" >"$work/configure.log" 2>&1 ||
   { tail -n 20 "$work/configure.log"; fail "the kit's project does not configure"; }
