@@ -317,9 +317,16 @@ class ComparisonTest : public QObject {
             where +
             QStringLiteral(": %1 inputs hidden, %2 would do").arg(hidden(comparison)).arg(fewest)));
     if (!beside) QVERIFY(hidden(comparison) < inputs.size() / 2);
-    // Every column in view and the width taken.
-    QCOMPARE(seen["columns"].toInt(), seen["room"].toInt());
-    QCOMPARE(seen["sideways"].toBool(), false);
+    // The width taken, and every column in view wherever the screen has room for them all; a
+    // screen narrower than the columns (1366 px with Windows' Tahoma) scrolls them sideways.
+    const int columns = seen["columns"].toInt();
+    const int room = seen["room"].toInt();
+    QVERIFY2(columns >= room,
+             qPrintable(QStringLiteral("%1 px of columns in %2").arg(columns).arg(room)));
+    QCOMPARE(seen["sideways"].toBool(), columns > room);
+#ifndef Q_OS_WIN
+    QCOMPARE(columns, room);  // the Linux font fits them all at both sizes
+#endif
   }
 
   // For several estimates: each block's row holds what the window's report says when that

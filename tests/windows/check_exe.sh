@@ -83,13 +83,22 @@ clipboard | grep -qx 'Floating point division by zero\.' ||
 xdotool key --window "$box" Return
 settle
 
-# Closing the window ends the program with exit code 0.
+# Closing the window with a typed estimate asks first; «Не сохранять», the button after the
+# default «Сохранить», lets it close, and the program ends with exit code 0.
 key alt+F4
+question=$(wait_window '^Калькулятор полистиролбетонных блоков$') ||
+  fail "closing a typed estimate asked nothing"
+settle 2
+xdotool key --window "$question" ctrl+c
+settle
+clipboard | grep -q 'Сохранить новый расчёт?' || fail "the question says: $(clipboard)"
+xdotool key --window "$question" --delay 200 Tab space
 status=0
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after «Не сохранять»"
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
