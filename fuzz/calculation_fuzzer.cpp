@@ -12,6 +12,7 @@
 
 #include "engine/numbers.h"
 #include "report/report_lines.h"
+#include "tests/support/estimate_fill.h"
 #include "tests/support/report_checker.h"
 
 namespace blockcalc::fuzz {
@@ -156,35 +157,12 @@ FuzzedEstimate ReadEstimate(ByteReader& r) {
   const auto count = [&] { return static_cast<std::int32_t>(r.Bytes(4)); };
   const auto flag = [&] { return (r.Byte() & 1) != 0; };
   EstimateInput& in = f.in;
-  in.BuildingLength = decimal();
-  in.BuildingWidth = decimal();
-  in.CornerHeight = decimal();
-  in.TotalWallArea = decimal();
-  in.UseTotalWallArea = flag();
-  in.GableCount = count();
-  in.GableWidth = decimal();
-  in.GableHeight = decimal();
-  in.TotalGableArea = decimal();
-  in.UseTotalGableArea = flag();
-  in.WindowCount = count();
-  in.WindowHeight = decimal();
-  in.WindowWidth = decimal();
-  in.TotalWindowArea = decimal();
-  in.UseTotalWindowArea = flag();
-  in.DoorCount = count();
-  in.DoorHeight = decimal();
-  in.DoorWidth = decimal();
-  in.TotalDoorArea = decimal();
-  in.UseTotalDoorArea = flag();
+  testing::FillEnvelopeInputs(in, decimal, count, flag);
   f.wallItem = r.Byte() % 5;
   f.mortarItem = r.Byte() % 6;
   in.WallThicknessBlocks = ParseDecimal(kWallThicknessItems[f.wallItem]);
   in.MortarThicknessMm = ParseDecimal(kMortarItems[f.mortarItem]);
-  in.BlockLengthMm = decimal();
-  in.BlockWidthMm = decimal();
-  in.BlockHeightMm = decimal();
-  in.BlockWeightKg = decimal();
-  in.BlockPrice = decimal();
+  testing::FillBlockInputs(in, decimal);
   in.MeshIntervalIndex = r.Byte() % 6;
   return f;
 }

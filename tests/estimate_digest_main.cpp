@@ -16,6 +16,7 @@
 
 #include "engine/numbers.h"
 #include "report/report_lines.h"
+#include "tests/support/estimate_fill.h"
 #include "tests/support/report_checker.h"
 
 namespace blockcalc {
@@ -117,35 +118,12 @@ Estimate RandomEstimate(Random& rng) {
   };
   const auto flag = [&] { return rng.Below(4) == 0; };
   EstimateInput& in = e.in;
-  in.BuildingLength = decimal();
-  in.BuildingWidth = decimal();
-  in.CornerHeight = decimal();
-  in.TotalWallArea = decimal();
-  in.UseTotalWallArea = flag();
-  in.GableCount = count();
-  in.GableWidth = decimal();
-  in.GableHeight = decimal();
-  in.TotalGableArea = decimal();
-  in.UseTotalGableArea = flag();
-  in.WindowCount = count();
-  in.WindowHeight = decimal();
-  in.WindowWidth = decimal();
-  in.TotalWindowArea = decimal();
-  in.UseTotalWindowArea = flag();
-  in.DoorCount = count();
-  in.DoorHeight = decimal();
-  in.DoorWidth = decimal();
-  in.TotalDoorArea = decimal();
-  in.UseTotalDoorArea = flag();
+  testing::FillEnvelopeInputs(in, decimal, count, flag);
   in.WallThicknessBlocks = ParseDecimal(
       checker::kWallThicknessItems[rng.Below(std::size(checker::kWallThicknessItems))]);
   in.MortarThicknessMm =
       ParseDecimal(checker::kMortarItems[rng.Below(std::size(checker::kMortarItems))]);
-  in.BlockLengthMm = decimal();
-  in.BlockWidthMm = decimal();
-  in.BlockHeightMm = decimal();
-  in.BlockWeightKg = decimal();
-  in.BlockPrice = decimal();
+  testing::FillBlockInputs(in, decimal);
   in.MeshIntervalIndex = static_cast<std::int32_t>(rng.Below(6));
   return e;
 }
