@@ -20,7 +20,7 @@ class LineWriter {
   void Blank() { lines_.emplace_back(); }
   // A copy of the value is rounded for the line; the quantity itself stays as it is.
   void Rounded(std::string_view label, double value, std::int8_t digit, std::string_view unit) {
-    Line(label, FormatNumber(RoundToDigit(value, digit).value()), unit);
+    Line(label, FormatNumber(RoundToDigit(value, digit)), unit);
   }
   void Plain(std::string_view label, double value, std::string_view unit) {
     Line(label, FormatNumber(value), unit);
