@@ -78,14 +78,16 @@ std::string Shown(const EstimateForm& form, Field field) {
   }
 }
 
-#define BLOCKCALC_INPUT_FIELDS(X)                                                                  \
-  X(BuildingLength)                                                                                \
-  X(BuildingWidth)                                                                                 \
-  X(CornerHeight) X(TotalWallArea) X(UseTotalWallArea) X(GableCount) X(GableWidth) X(GableHeight)  \
-      X(TotalGableArea) X(UseTotalGableArea) X(WindowCount) X(WindowHeight) X(WindowWidth)         \
-          X(TotalWindowArea) X(UseTotalWindowArea) X(DoorCount) X(DoorHeight) X(DoorWidth)         \
-              X(TotalDoorArea) X(UseTotalDoorArea) X(WallThicknessBlocks) X(MortarThicknessMm)     \
-                  X(BlockLengthMm) X(BlockWidthMm) X(BlockHeightMm) X(BlockWeightKg) X(BlockPrice) \
+#define BLOCKCALC_INPUT_FIELDS(X)                                                              \
+  X(BuildingLength)                                                                            \
+  X(BuildingWidth)                                                                             \
+  X(CornerHeight)                                                                              \
+  X(TotalWallArea)                                                                             \
+  X(UseTotalWallArea) X(GableCount) X(GableWidth) X(GableHeight) X(TotalGableArea)             \
+      X(UseTotalGableArea) X(WindowCount) X(WindowHeight) X(WindowWidth) X(TotalWindowArea)    \
+          X(UseTotalWindowArea) X(DoorCount) X(DoorHeight) X(DoorWidth) X(TotalDoorArea)       \
+              X(UseTotalDoorArea) X(WallThicknessBlocks) X(MortarThicknessMm) X(BlockLengthMm) \
+                  X(BlockWidthMm) X(BlockHeightMm) X(BlockWeightKg) X(BlockPrice)              \
                       X(MeshIntervalIndex)
 
 void ExpectSameInput(const EstimateInput& actual, const EstimateInput& expected) {
@@ -536,6 +538,9 @@ TEST(CountGroupStates, FollowTheCountAndTheBox) {
     ExpectGroupState(form, group, State::Itemised);
     form.Tick(g.TotalBox, true);
     ExpectGroupState(form, group, State::Total);
+    // The same text again is no change, and runs no rule.
+    form.Type(g.Count, "1");
+    ExpectGroupState(form, group, State::Total);
     form.Tick(g.TotalBox, false);
     ExpectGroupState(form, group, State::Itemised);
     form.Type(g.Count, "0");
@@ -582,7 +587,6 @@ TEST_P(Read, GivesTheEstimateInput) {
   Apply(form, c.actions);
   EstimateInput expected = fixtures::StartValues();
   c.expected(expected);
-  ExpectSameInput(form.ReadForCalculation(), expected);
   ExpectSameInput(form.ReadInput(), expected);
 }
 
@@ -636,6 +640,14 @@ INSTANTIATE_TEST_SUITE_P(
                    in.UseTotalGableArea = true;
                    in.TotalGableArea = 20;
                  }},
+        ReadCase{
+            "DoorsByTheirTotal",
+            {{F::CSpinEdit_DoorCount, "2"}, {F::CheckBox_DoorS, "tick"}, {F::Edit_DoorS, "3,5"}},
+            [](EstimateInput& in) {
+              in.DoorCount = 2;
+              in.UseTotalDoorArea = true;
+              in.TotalDoorArea = 3.5;
+            }},
         ReadCase{"CountLetterReadsZero",
                  {{F::CSpinEdit_DoorCount, "д"}, {F::Edit_DoorWidth, "0.9"}},
                  [](EstimateInput& in) { in.DoorWidth = 0.9; }},
@@ -690,7 +702,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reads when the window opens, line for line.
 TEST(ReadAndCalculate, StartValuesGiveTheStartReport) {
   EstimateForm form;
-  const CalculationReport report = RunCalculation(form.ReadForCalculation());
+  const CalculationReport report = RunCalculation(form.ReadInput());
   ASSERT_FALSE(report.Fault.has_value());
   EXPECT_EQ(report.Lines,
             std::vector<std::string>(fixtures::kStartReport.begin(), fixtures::kStartReport.end()));
@@ -730,7 +742,7 @@ TEST(ReadAndCalculate, RealisticFillingsGiveTheEnvelope) {
     SCOPED_TRACE(row.name);
     EstimateForm form;
     Apply(form, row.actions);
-    const EstimateOutcome out = ComputeEstimate(form.ReadForCalculation());
+    const EstimateOutcome out = ComputeEstimate(form.ReadInput());
     ASSERT_FALSE(out.Fault.has_value());
     EXPECT_EQ(FormatNumber(out.Result.GablesArea), row.gablesArea);
     EXPECT_EQ(FormatNumber(out.Result.WindowsArea), row.windowsArea);

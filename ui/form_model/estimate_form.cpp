@@ -142,7 +142,6 @@ void EstimateForm::Tick(Field box, bool ticked) {
 
 void EstimateForm::StepCount(Field count, int steps) {
   if (KindOf(count) != FieldKind::Count || !Enabled(count)) return;
-  ResetCountIfNotWholeNumber(count);
   const long long next = std::clamp<long long>(static_cast<long long>(CountValue(count)) + steps,
                                                kMinCount, kMaxCount);
   SetCountText(count, std::to_string(next));
@@ -187,11 +186,6 @@ EstimateInput EstimateForm::ReadInput() const {
   in.BlockPrice = decimal(Field::Edit_BrickPrice);
   in.MeshIntervalIndex = Item(Field::ComboBox_Masonrymesh);
   return in;
-}
-
-EstimateInput EstimateForm::ReadForCalculation() {
-  for (const CountGroup group : kCountGroups) ResetCountIfNotWholeNumber(MembersOf(group).Count);
-  return ReadInput();
 }
 
 void EstimateForm::SetBlockPrices(std::vector<std::string> prices) {
@@ -248,7 +242,6 @@ bool EstimateForm::HasUnsavedChanges() const {
 }
 
 void EstimateForm::PrepareToSave() {
-  for (const CountGroup group : kCountGroups) ResetCountIfNotWholeNumber(MembersOf(group).Count);
   for (const CountGroup group : kCountGroups) LeaveCount(MembersOf(group).Count);
 }
 
@@ -310,8 +303,9 @@ void EstimateForm::ApplyBoxRule(Field box) {
 void EstimateForm::ApplyCountRule(CountGroup group) {
   const CountGroupMembers& g = MembersOf(group);
   // Reading the count resets a text that is no whole number, which runs this rule once more
-  // from inside; both runs end alike.
-  ResetCountIfNotWholeNumber(g.Count);
+  // from inside; both runs end alike. So a count's text is always a whole number once its
+  // rule has run, and nothing else needs to reset it.
+  if (!ParseWholeNumber(Text(g.Count))) SetCountText(g.Count, "0");
   const bool expanded = CountValue(g.Count) != 0;
   expanded_[static_cast<std::size_t>(group)] = expanded;
   if (g.SizeList) At(*g.SizeList).Enabled = expanded;
@@ -337,10 +331,6 @@ void EstimateForm::ApplyListRule(Field list) {
     SetText(g.Width, size->Width);
     SetText(g.Height, size->Height);
   }
-}
-
-void EstimateForm::ResetCountIfNotWholeNumber(Field count) {
-  if (!ParseWholeNumber(Text(count))) SetCountText(count, "0");
 }
 
 CountGroupValues EstimateForm::GroupValues(CountGroup group) const {

@@ -58,18 +58,16 @@ class EstimateForm {
   // An item outside the list picks nothing (-1), which fills nothing.
   void Pick(Field list, int item);
   void Tick(Field box, bool ticked);
-  // The count field's up and down buttons and keys: nothing while it is disabled; a text that
-  // is no whole number counts as 0; the result stays in 0..9999.
+  // The count field's up and down buttons and keys: nothing while it is disabled; the result
+  // stays in 0..9999.
   void StepCount(Field count, int steps);
   // The focus left the count field: a value beyond 0..9999 becomes the nearer end.
   void LeaveCount(Field count);
 
-  // Every input of an estimate as the fields read now, enabled or not: decimal texts through
-  // ParseDecimal, counts as CountValue(), the wall and mortar lists by their items' texts,
-  // the mesh list by its index.
+  // Every input of an estimate as a calculation reads the fields now, enabled or not: decimal
+  // texts through ParseDecimal, counts as CountValue() (not brought into range), the wall and
+  // mortar lists by their items' texts, the mesh list by its index.
   EstimateInput ReadInput() const;
-  // As a calculation reads the form: a count that is no whole number shows "0" from now on.
-  EstimateInput ReadForCalculation();
 
   // The prices typed for the catalogue's blocks in the comparison, the catalogue's at start.
   const std::vector<std::string>& BlockPrices() const { return blockPrices_; }
@@ -87,8 +85,8 @@ class EstimateForm {
   // or, for a form that never had a file, against the start values: an input changed and
   // changed back leaves nothing to save.
   bool HasUnsavedChanges() const;
-  // Before saving: the counts as a calculation reads them and brought into 0..9999, as
-  // leaving their fields does, so the file holds what the form shows.
+  // Before saving: the counts brought into 0..9999, as leaving their fields does, so the file
+  // holds what the form shows.
   void PrepareToSave();
   // What the form shows now is what was saved.
   void MarkSaved();
@@ -117,7 +115,6 @@ class EstimateForm {
   void ApplyBoxRule(Field box);
   void ApplyCountRule(CountGroup group);
   void ApplyListRule(Field list);
-  void ResetCountIfNotWholeNumber(Field count);
 
   CountGroupValues GroupValues(CountGroup group) const;
   void SetGroupValues(CountGroup group, const CountGroupValues& values);
