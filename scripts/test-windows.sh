@@ -23,8 +23,14 @@ wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 # The clean-up comes before the first Wine program, which starts the server: a failure from
 # there on (Xvfb not starting, a build error) still stops the server and the display.
-xvfb=
-trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
+xvfbs=()
+prefixes=("$WINEPREFIX")
+stop_lanes() {
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true; done
+  [ ${#xvfbs[@]} -eq 0 ] || kill "${xvfbs[@]}" 2>/dev/null || true
+}
+trap stop_lanes EXIT
 mkdir -p build-windows
 "$wine" wineboot --init >/dev/null 2>&1
 # Every Windows has Tahoma, the window's font. This Wine does not find its own copy (Debian's
@@ -35,10 +41,30 @@ for font in tahoma.ttf tahomabd.ttf; do
     cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
 done
 
-# Wine's windows show on a display of their own; Windows programs then run on the platform
-# plugin a Windows user gets.
+# The tests that show windows run in lanes, one per core, side by side: each lane a display
+# and a Wine prefix of its own (a copy of the one just made), handed out by ctest as its
+# resource "display" (cmake/wine-lane.sh). Windows programs run on the platform plugin a
+# Windows user gets. The Qt-free tests use the first lane's prefix and display.
+"$wineserver" -w
+lanes=$(nproc)
 . scripts/xvfb.sh
-start_xvfb
+spec='{"version": {"major": 1, "minor": 0}, "local": [{"display": ['
+for ((lane = lanes - 1; lane >= 0; lane--)); do
+  start_xvfb
+  xvfbs+=("$xvfb")
+  prefix=$WINEPREFIX
+  if [ "$lane" -gt 0 ]; then
+    prefix=$PWD/build-windows/wine-lane$lane
+    rm -rf "$prefix"
+    cp -a "$WINEPREFIX" "$prefix"
+    prefixes+=("$prefix")
+  fi
+  export "BLOCKCALC_LANE_${lane}_DISPLAY=$DISPLAY" "BLOCKCALC_LANE_${lane}_WINEPREFIX=$prefix"
+  spec+="{\"id\": \"$lane\", \"slots\": 1}"
+  [ "$lane" -eq 0 ] || spec+=', '
+done
+spec+=']}]}'
+printf '%s\n' "$spec" >build-windows/display-lanes.json
 
 cmake -S . -B build-windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
@@ -48,4 +74,4 @@ cmake -S . -B build-windows -G Ninja \
 cmake --build build-windows
 (cd build-windows && cpack >/dev/null)
 cd build-windows
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$lanes" --resource-spec-file display-lanes.json
