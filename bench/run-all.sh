@@ -9,10 +9,11 @@ runs=${1:-20}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build >/dev/null
-# The engine on the portable 80-bit type, as on a processor without an x87: no window needed.
-cmake -S . -B build-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_GUI=OFF \
+# The engine and the comparison on the portable 80-bit type, as on a processor without an x87
+# (a build of its own: scripts/test-portable.sh's build-portable has no window).
+cmake -S . -B build-bench-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBLOCKCALC_TESTS=OFF -DBLOCKCALC_PORTABLE_EXT=ON >/dev/null
-cmake --build build-portable --target estimate_bench >/dev/null
+cmake --build build-bench-portable --target estimate_bench comparison_bench >/dev/null
 
 . scripts/xvfb.sh
 start_xvfb
@@ -79,10 +80,13 @@ whole_estimate() {
     awk -F, '/_median/ {printf "%.1f", $3 / 1000}'
 }
 engine=$(whole_estimate ./build/bench/estimate_bench)
-portable=$(whole_estimate ./build-portable/bench/estimate_bench)
-comparison=$(./build/bench/comparison_bench --benchmark_repetitions=10 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-  awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
+portable=$(whole_estimate ./build-bench-portable/bench/estimate_bench)
+recompute() {
+  "$1" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3 / 1000}'
+}
+comparison=$(recompute ./build/bench/comparison_bench)
+portable_comparison=$(recompute ./build-bench-portable/bench/comparison_bench)
 paint=$(./build/bench/calculate_paint_bench 2>/dev/null | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
 print=$(./build/bench/print_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3; exit}')
@@ -96,6 +100,7 @@ cat <<TABLE
 | one estimate with its report lines (median) | ${engine} µs | | | < 20 µs |
 | the same on the portable 80-bit type, against the x87 (median) | ${portable} µs | | $(ratio "$portable" "$engine") | ≤ 5 |
 | "Сравнение блоков": one full recompute of the table (median) | ${comparison} µs | | | < 1 ms |
+| the same on the portable 80-bit type (median) | ${portable_comparison} µs | | | < 1 ms |
 | click on "Расчитать" to report painted (median) | ${paint} ms | | | < 16 ms |
 | "Печать": the report sent until the spooler accepted the job (median) | ${print:-n/a} ms | | | < 1 s |
 TABLE

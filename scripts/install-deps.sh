@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whatever of the build and test tools a Debian 12 machine lacks.
-# With the argument `windows`, those of the Windows cross-build instead; with `qt-windows`,
-# those that build the Windows Qt (scripts/build-qt-windows.sh).
+# With the argument `windows`, those of the Windows cross-build instead; with `portable`, those
+# of the builds without the x87; with `qt-windows`, those that build the Windows Qt
+# (scripts/build-qt-windows.sh).
 # Runs apt-get only when something is missing, with sudo when not root.
 set -euo pipefail
 
@@ -27,7 +28,8 @@ packages=(
   dpkg-dev file binutils desktop-file-utils appstream shared-mime-info xdg-utils
   libfile-mimeinfo-perl
 )
-# `install-deps.sh windows`: the Windows cross-build's list instead (scripts/test-windows.sh).
+# `install-deps.sh windows`: the Windows cross-build's list instead (scripts/test-windows.sh);
+# `portable`: the builds without the x87 (scripts/test-portable.sh).
 if [ "${1:-}" = windows ]; then
   packages=(
     cmake ninja-build
@@ -46,6 +48,12 @@ if [ "${1:-}" = windows ]; then
     nsis
     # printing from the Windows program to a private spooler, its PostScript read back
     cups-daemon cups-client ghostscript
+  )
+elif [ "${1:-}" = portable ]; then
+  packages=(
+    g++ cmake ninja-build libgtest-dev googletest
+    # a processor without an x87: the 64-bit ARM cross compiler, and qemu to run what it builds
+    g++-aarch64-linux-gnu qemu-user
   )
 elif [ "${1:-}" = qt-windows ]; then
   packages=(

@@ -4,7 +4,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,34 @@ namespace blockcalc {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// An extended value no double holds, by its sign-and-exponent and its significand, so that the
+// tables mean the same bits where long double is not the 80-bit type.
+Ext Extended(std::uint16_t signExponent, std::uint64_t significand) {
+#ifdef BLOCKCALC_PORTABLE_EXT
+  return Ext(Float80::FromBits(signExponent, significand));
+#else
+  long double v = 0;
+  std::memcpy(&v, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<unsigned char*>(&v) + sizeof significand, &signExponent,
+              sizeof signExponent);
+  return v;
+#endif
+}
+
+std::pair<std::uint16_t, std::uint64_t> BitsOf(Ext x) {
+#ifdef BLOCKCALC_PORTABLE_EXT
+  return {x.bits().SignExponent(), x.bits().Significand()};
+#else
+  const long double v = x.value();
+  std::uint64_t significand = 0;
+  std::uint16_t signExponent = 0;
+  std::memcpy(&significand, &v, sizeof significand);
+  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + sizeof significand,
+              sizeof signExponent);
+  return {signExponent, significand};
+#endif
+}
 
 struct ParseCase {
   const char* name;
@@ -86,7 +116,7 @@ TEST(ParseDecimalTest, SignedNotANumber) {
 
 struct RoundCase {
   const char* name;
-  long double value;
+  Ext value;
   int digit;
   const char* expected;  // as the report writes it
 };
@@ -99,8 +129,7 @@ class RoundToDigitTest : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundToDigitTest, RoundsHalfAwayFromZero) {
   const RoundCase& c = GetParam();
-  EXPECT_EQ(FormatNumber(RoundToDigit(c.value, static_cast<std::int8_t>(c.digit)).value()),
-            c.expected);
+  EXPECT_EQ(FormatNumber(RoundToDigit(c.value, static_cast<std::int8_t>(c.digit))), c.expected);
 }
 
 std::vector<RoundCase> RoundCases() {
@@ -108,8 +137,9 @@ std::vector<RoundCase> RoundCases() {
   for (const auto& e : fixtures::kRoundingExamples) {
     cases.push_back({e.name, e.value, e.digit, e.shown});
   }
-  // An extended value no double holds.
-  cases.push_back({"LargestAtUnits", 9223372036854775807.0L - 0.5L, 0, "9.22337203685478E18"});
+  // An extended value no double holds: 2^63 - 1.5.
+  cases.push_back(
+      {"LargestAtUnits", Extended(0x403D, 0xFFFFFFFFFFFFFFFD), 0, "9.22337203685478E18"});
   return cases;
 }
 
@@ -118,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundToDigitTest, testing::ValuesIn(RoundCases(
 
 TEST(RoundToDigitTest, FactorsAreFormedInExtendedPrecision) {
   // The result is n times 1/100 or 1/1000 in extended precision, not the double 0.01.
-  EXPECT_EQ(RoundToDigit(1.23, -2).value(), 123 * (1.0L / 100.0L));
-  EXPECT_EQ(RoundToDigit(1.2346, -3).value(), 1235 * (1.0L / 1000.0L));
-  EXPECT_NE(RoundToDigit(1.23, -2).value(), 123 * static_cast<long double>(0.01));
+  EXPECT_EQ(BitsOf(RoundToDigit(1.23, -2)), BitsOf(Ext(123) * (Ext(1) / Ext(100))));
+  EXPECT_EQ(BitsOf(RoundToDigit(1.2346, -3)), BitsOf(Ext(1235) * (Ext(1) / Ext(1000))));
+  EXPECT_NE(BitsOf(RoundToDigit(1.23, -2)), BitsOf(Ext(123) * Ext(0.01)));
 }
 
 struct FaultCase {
   const char* name;
-  long double value;
+  Ext value;
   int digit;
 };
 
@@ -149,8 +179,8 @@ TEST_P(RoundToDigitFaultTest, IsAnInvalidOperation) {
 INSTANTIATE_TEST_SUITE_P(
     Values, RoundToDigitFaultTest,
     testing::Values(FaultCase{"TenToSeventeenAtHundredths", 1e17, -2},
-                    FaultCase{"TwoTo63AtUnits", 9223372036854775808.0L, 0},
-                    FaultCase{"MinusTwoTo63AtUnits", -9223372036854775808.0L, 0},
+                    FaultCase{"TwoTo63AtUnits", Extended(0x403E, 1ULL << 63), 0},
+                    FaultCase{"MinusTwoTo63AtUnits", Extended(0xC03E, 1ULL << 63), 0},
                     FaultCase{"TenToSixteenAtThousandths", 1e16, -3},
                     FaultCase{"Infinity", kInf, 0}, FaultCase{"MinusInfinity", -kInf, -2},
                     FaultCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), -3}),
@@ -158,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FormatCase {
   const char* name;
-  long double value;
+  Ext value;
   const char* expected;
 };
 
@@ -178,11 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Whole", 30, "30"}, FormatCase{"OneDecimal", 3189.2, "3189.2"},
         FormatCase{"Hundredth", 0.01, "0.01"}, FormatCase{"SmallestFixed", 0.0001, "0.0001"},
         FormatCase{"LargestScientificSmall", 0.00001, "1E-5"},
-        FormatCase{"FifteenDigits", 123456789012345.0L, "123456789012345"},
+        FormatCase{"FifteenDigits", 123456789012345.0, "123456789012345"},
         FormatCase{"TenToFifteen", 1e15, "1E15"},
-        FormatCase{"SixteenDigits", 1234567890123456.0L, "1.23456789012346E15"},
+        FormatCase{"SixteenDigits", 1234567890123456.0, "1.23456789012346E15"},
         FormatCase{"CarryIntoNextPower", 999999999999999.9, "1E15"},
-        FormatCase{"Third", 1.0L / 3.0L, "0.333333333333333"},
+        FormatCase{"Third", Extended(0x3FFD, 0xAAAAAAAAAAAAAAAB), "0.333333333333333"},
         FormatCase{"DoubleSum", 0.1 + 0.2, "0.3"}, FormatCase{"Negative", -12.5, "-12.5"},
         FormatCase{"Zero", 0.0, "0"}, FormatCase{"NegativeZero", -0.0, "0"},
         FormatCase{"PaddedWithZeros", 1500, "1500"}, FormatCase{"Scientific", 1.5e20, "1.5E20"},
@@ -190,11 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"LargestDouble", std::numeric_limits<double>::max(), "1.79769313486232E308"},
         FormatCase{"SmallestSubnormal", std::numeric_limits<double>::denorm_min(),
                    "4.94065645841247E-324"},
-        FormatCase{"LargestExtended", std::numeric_limits<long double>::max(),
-                   "1.18973149535723E4932"},
+        FormatCase{"LargestExtended", Extended(0x7FFE, ~0ULL), "1.18973149535723E4932"},
         // 0.44444444444444444995...: 18 digits give ...444500, whose 16th digit 5 then
         // rounds up; rounding straight to 15 digits would give ...444.
-        FormatCase{"TwoStepRounding", 0.4444444444444444996L, "0.444444444444445"},
+        FormatCase{"TwoStepRounding", Extended(0x3FFD, 0xE38E38E38E38EB81),
+                   "0.444444444444445"},
         FormatCase{"Infinity", kInf, "INF"}, FormatCase{"MinusInfinity", -kInf, "-INF"},
         FormatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"}),
     [](const auto& info) { return std::string(info.param.name); });
