@@ -385,8 +385,9 @@ BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
     connect(b, &QPushButton::clicked, this, click);
     buttons->addWidget(b);
   };
-  button("ButtonCopy", QStringLiteral("Копировать"), &BlockComparisonWindow::CopyClick);
-  button("ButtonSaveCsv", QStringLiteral("Сохранить в CSV…"), &BlockComparisonWindow::SaveCsvClick);
+  button("ButtonCopy", QStringLiteral("Копировать"), &BlockComparisonWindow::ButtonCopyClick);
+  button("ButtonSaveCsv", QStringLiteral("Сохранить в CSV…"),
+         &BlockComparisonWindow::ButtonSaveCsvClick);
   button("ButtonSavePdf", QStringLiteral("Сохранить в PDF…"), &BlockComparisonWindow::SavePdfClick);
   buttons->addStretch(1);
   layout->addLayout(buttons);
@@ -675,7 +676,7 @@ QByteArray BlockComparisonWindow::TableAsCsv() const {
   return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8();
 }
 
-void BlockComparisonWindow::CopyClick() {
+void BlockComparisonWindow::ButtonCopyClick() {
   QApplication::clipboard()->setText(RowsAsText());
 }
 
@@ -687,7 +688,7 @@ bool BlockComparisonWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     // (While a price is being typed, the keys go to its editor, not here.)
     if (key->matches(QKeySequence::Copy)) {
-      if (event->type() == QEvent::KeyPress) CopyClick();
+      if (event->type() == QEvent::KeyPress) ButtonCopyClick();
       event->accept();
       return true;
     }
@@ -695,7 +696,7 @@ bool BlockComparisonWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void BlockComparisonWindow::SaveCsvClick() {
+void BlockComparisonWindow::ButtonSaveCsvClick() {
   const QString suggested =
       QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
           .filePath(QStringLiteral("Сравнение блоков %1.csv")

@@ -129,8 +129,8 @@ class BlockComparisonWindow : public QWidget {
   // fields and "," as the decimal point.
   QByteArray TableAsCsv() const;
 
-  void CopyClick();
-  void SaveCsvClick();
+  void ButtonCopyClick();
+  void ButtonSaveCsvClick();
   void SavePdfClick();
 
   // What the estimate is, in lines, for the PDF's heading: asked when the PDF is made.

@@ -11,8 +11,8 @@ namespace {
 constexpr int kHintShownMs = 5000;
 
 struct Hint {
-  const char* control;  // its object name
-  const char* text;     // UTF-8
+  const char* Control;  // its object name
+  const char* Text;     // UTF-8
 };
 
 // Assigned when the window is created, in this order.
@@ -65,20 +65,20 @@ constexpr Hint kLayoutHints[] = {
 
 void TFormCalc::AssignLayoutHints() {
   for (const Hint& hint : kLayoutHints) {
-    findChild<QWidget*>(QString::fromLatin1(hint.control))
-        ->setToolTip(QString::fromUtf8(hint.text));
+    findChild<QWidget*>(QString::fromLatin1(hint.Control))
+        ->setToolTip(QString::fromUtf8(hint.Text));
   }
 }
 
 // How long a hint stays is the window's own setting for each control that has one.
 void TFormCalc::AssignHints() {
   for (const Hint& hint : kCreationHints) {
-    QWidget* control = findChild<QWidget*>(QString::fromLatin1(hint.control));
-    control->setToolTip(QString::fromUtf8(hint.text));
+    QWidget* control = findChild<QWidget*>(QString::fromLatin1(hint.Control));
+    control->setToolTip(QString::fromUtf8(hint.Text));
     control->setToolTipDuration(kHintShownMs);
   }
   for (const Hint& hint : kLayoutHints) {
-    findChild<QWidget*>(QString::fromLatin1(hint.control))->setToolTipDuration(kHintShownMs);
+    findChild<QWidget*>(QString::fromLatin1(hint.Control))->setToolTipDuration(kHintShownMs);
   }
 }
 

@@ -3,9 +3,10 @@
 // An independent judge of one calculation's report, for the fuzzer and the window's random walk.
 // It works every quantity out again from its formulas, the wall envelope and the masonry, in
 // extended precision with the faults by the rules, so every number of a report and where a
-// fault stops it are known exactly. It shares nothing with the code that computes and writes
-// the report except the C-library number oracle, and rounds the report's copies in a way of
-// its own.
+// fault stops it are known exactly. Of the code it checks it takes only the types it reads:
+// `EstimateInput` (the inputs) and `CalculationReport` (the lines and the fault, as text). It
+// computes nothing with the engine, writes its numbers through the C-library number oracle,
+// and rounds the report's copies in a way of its own.
 
 #include <optional>
 #include <string>
