@@ -30,6 +30,8 @@ fail() {
 
 cp "$exe" "$work/blockcalc.exe"
 cd "$work"
+# Qt's file dialogs keep their state under this key; the program must leave none behind.
+"$wine" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
 "$wine" blockcalc.exe >"$work/out.log" 2>&1 &
 app_pid=$!
 
@@ -68,6 +70,22 @@ key ctrl+a ctrl+c
 settle
 diff -u "$expected" <(clipboard) || fail "the report differs from the expected lines"
 
+# Ctrl+S on a new estimate asks for a name in the save dialog; typed with its folder, Enter.
+key ctrl+s
+dialog=$(wait_window '^Сохранить расчёт') || fail "Ctrl+S showed no save dialog"
+saved="$work/estimate.blockcalc"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+settle 2
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" --delay 60 "Z:${saved//\//\\}"
+xdotool key --window "$dialog" Return
+for _ in $(seq 100); do
+  [ -s "$saved" ] && break
+  sleep 0.1
+done
+[ -s "$saved" ] || fail "the save dialog saved nothing as $saved"
+settle
+
 # A block length of 0: the calculation divides by zero, the error box tells it.
 # From the report box, the tab order starts over at the length field; the block length is the
 # fifth stop after it.
@@ -102,4 +120,6 @@ kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after «Не с�
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
-echo "PASS: title, report and error box of blockcalc.exe"
+"$wine" reg query 'HKCU\Software\QtProject' >"$work/reg.txt" 2>&1 &&
+  fail "the file dialog left HKCU\Software\QtProject: $(tr -d '\r' <"$work/reg.txt")"
+echo "PASS: title, report, saving without a trace in the registry and error box of blockcalc.exe"
