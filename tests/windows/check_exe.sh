@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real blockcalc.exe under Wine, used from outside as a person would: started from a
 # folder of its own, a building typed with the keyboard, Enter, the report copied out of the
-# window through the clipboard and compared with the expected lines; then a block size of 0,
+# window through the clipboard and compared with the expected lines; saved with Ctrl+S through
+# the save dialog; then a block size of 0,
 # and the error box's text copied the same way.
 #   check_exe.sh WINE EXE EXPECTED_REPORT VERSION
 # Needs a display (DISPLAY), xdotool and xclip; exit 77 (skipped) without them.
@@ -101,15 +102,16 @@ clipboard | grep -qx 'Floating point division by zero\.' ||
 xdotool key --window "$box" Return
 settle
 
-# Closing the window with a typed estimate asks first; «Не сохранять», the button after the
-# default «Сохранить», lets it close, and the program ends with exit code 0.
+# Closing the window with the saved estimate changed asks first; «Не сохранять», the button
+# after the default «Сохранить», lets it close, and the program ends with exit code 0. The file
+# dialog used on the way must have left nothing in the registry.
 key alt+F4
 question=$(wait_window '^Калькулятор полистиролбетонных блоков$') ||
-  fail "closing a typed estimate asked nothing"
+  fail "closing a changed estimate asked nothing"
 settle 2
 xdotool key --window "$question" ctrl+c
 settle
-clipboard | grep -q 'Сохранить новый расчёт?' || fail "the question says: $(clipboard)"
+clipboard | grep -q 'Сохранить изменения в расчёте «estimate»?' || fail "the question says: $(clipboard)"
 xdotool key --window "$question" --delay 200 Tab space
 status=0
 for _ in $(seq 100); do
