@@ -89,7 +89,9 @@ def words(s):
     # A value's first figure 0 is read as the letter О after a colon («0 р» as «Ор»).
     s = re.sub(r"(:\s*)о", r"\g<1>0", s)
     # What frames a field or a list is read as brackets and bars.
-    ws = [w for w in re.split(r"[\s|\[\]{}]+", s) if w]
+    # Specks by a line are read as dashes and quotes.
+    ws = [w.strip("'\"‘’:;—-") for w in re.split(r"[\s|\[\]{}]+", s)]
+    ws = [w for w in ws if re.search(r"\w", w)]
     for i in range(1, len(ws)):
         # The grade after a block's sizes: its «D» is read as 0, О, 2 or 6, a bracket lost.
         if re.fullmatch(r"\d+\*\d+\*\d+", ws[i - 1]):
