@@ -65,9 +65,15 @@ photograph() {
   done
   return 1
 }
-# Grey, upscaled with Lanczos: Tesseract reads Wine's 8-point Tahoma only this large.
-ocr() {  # picture geometry scale name
-  convert "$1" -crop "$2" +repage -colorspace Gray -filter Lanczos -resize "$3" "$work/$4.png"
+# Grey, upscaled with Lanczos: Tesseract reads Wine's 8-point Tahoma only this large. Given
+# "bw", black and white as well: the labels' grey edges under ClearType run two words together
+# for it («Длинастроения») where the pixels keep their five-pixel space, while in the table's
+# numbers the same step would lose the points.
+ocr() {  # picture geometry scale name [bw]
+  local bw=()
+  [ "${5:-}" != bw ] || bw=(-threshold 50%)
+  convert "$1" -crop "$2" +repage -colorspace Gray -filter Lanczos -resize "$3" "${bw[@]}" \
+    "$work/$4.png"
   tesseract "$work/$4.png" "$work/$4" -l rus --psm 6 >/dev/null 2>&1
   [ -z "${BLOCKCALC_KEEP_SHOTS:-}" ] || cp "$work/$4.png" "$work/$4.txt" "$BLOCKCALC_KEEP_SHOTS/"
   [ -z "${BLOCKCALC_KEEP_SHOTS:-}" ] || cp "$1" "$BLOCKCALC_KEEP_SHOTS/raw-$4.png"
@@ -188,7 +194,7 @@ for smoothing in 1 2; do
   # The list then loses the focus, whose dotted frame would cover the first figure.
   key Tab Tab Down Tab End
   photograph "$window" "$work/picked.png" "$work/calculated.png" || fail "no block was picked"
-  ocr "$work/picked.png" "389x${height}+0+0" 400% "fields-$smoothing"
+  ocr "$work/picked.png" "389x${height}+0+0" 400% "fields-$smoothing" bw
   key ctrl+b
   comparison=$(wait_window '^Сравнение блоков') || fail "the comparison window did not open"
   photograph "$comparison" "$work/comparison.png" || fail "the comparison is never drawn still"
