@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real blockcalc.exe under Wine, used from outside as a person would: started from a
 # folder of its own, a building typed with the keyboard, Enter, the report copied out of the
-# window through the clipboard and compared with the expected lines; then a block size of 0,
+# window through the clipboard and compared with the expected lines; saved with Ctrl+S through
+# the save dialog; then a block size of 0,
 # and the error box's text copied the same way.
 #   check_exe.sh WINE EXE EXPECTED_REPORT VERSION
 # Needs a display (DISPLAY), xdotool and xclip; exit 77 (skipped) without them.
@@ -30,6 +31,8 @@ fail() {
 
 cp "$exe" "$work/blockcalc.exe"
 cd "$work"
+# Qt's file dialogs keep their state under this key; the program must leave none behind.
+"$wine" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
 "$wine" blockcalc.exe >"$work/out.log" 2>&1 &
 app_pid=$!
 
@@ -68,6 +71,22 @@ key ctrl+a ctrl+c
 settle
 diff -u "$expected" <(clipboard) || fail "the report differs from the expected lines"
 
+# Ctrl+S on a new estimate asks for a name in the save dialog; typed with its folder, Enter.
+key ctrl+s
+dialog=$(wait_window '^Сохранить расчёт') || fail "Ctrl+S showed no save dialog"
+saved="$work/estimate.blockcalc"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+settle 2
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" --delay 60 "Z:${saved//\//\\}"
+xdotool key --window "$dialog" Return
+for _ in $(seq 100); do
+  [ -s "$saved" ] && break
+  sleep 0.1
+done
+[ -s "$saved" ] || fail "the save dialog saved nothing as $saved"
+settle
+
 # A block length of 0: the calculation divides by zero, the error box tells it.
 # From the report box, the tab order starts over at the length field; the block length is the
 # fifth stop after it.
@@ -83,15 +102,16 @@ clipboard | grep -qx 'Floating point division by zero\.' ||
 xdotool key --window "$box" Return
 settle
 
-# Closing the window with a typed estimate asks first; «Не сохранять», the button after the
-# default «Сохранить», lets it close, and the program ends with exit code 0.
+# Closing the window with the saved estimate changed asks first; «Не сохранять», the button
+# after the default «Сохранить», lets it close, and the program ends with exit code 0. The file
+# dialog used on the way must have left nothing in the registry.
 key alt+F4
 question=$(wait_window '^Калькулятор полистиролбетонных блоков$') ||
-  fail "closing a typed estimate asked nothing"
+  fail "closing a changed estimate asked nothing"
 settle 2
 xdotool key --window "$question" ctrl+c
 settle
-clipboard | grep -q 'Сохранить новый расчёт?' || fail "the question says: $(clipboard)"
+clipboard | grep -q 'Сохранить изменения в расчёте «estimate»?' || fail "the question says: $(clipboard)"
 xdotool key --window "$question" --delay 200 Tab space
 status=0
 for _ in $(seq 100); do
@@ -102,4 +122,6 @@ kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after «Не с�
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
-echo "PASS: title, report and error box of blockcalc.exe"
+"$wine" reg query 'HKCU\Software\QtProject' >"$work/reg.txt" 2>&1 &&
+  fail "the file dialog left HKCU\Software\QtProject: $(tr -d '\r' <"$work/reg.txt")"
+echo "PASS: title, report, saving without a trace in the registry and error box of blockcalc.exe"
