@@ -4,7 +4,7 @@
 # resource "display", so tests on different lanes run side by side without taking the focus
 # from each other or sharing a Wine server.
 #   wine-lane.sh COMMAND [ARGUMENTS...]
-# Run by ctest without the lanes (no --resource-spec-file), the tests of one display wait
+# Run by ctest without the lanes (no list of them given), the tests of one display wait
 # for each other instead.
 set -u
 lane=

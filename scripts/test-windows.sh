@@ -48,7 +48,7 @@ done
 "$wineserver" -w
 lanes=$(nproc)
 . scripts/xvfb.sh
-spec='{"version": {"major": 1, "minor": 0}, "local": [{"display": ['
+lanes_json='{"version": {"major": 1, "minor": 0}, "local": [{"display": ['
 for ((lane = lanes - 1; lane >= 0; lane--)); do
   start_xvfb
   xvfbs+=("$xvfb")
@@ -60,11 +60,11 @@ for ((lane = lanes - 1; lane >= 0; lane--)); do
     prefixes+=("$prefix")
   fi
   export "BLOCKCALC_LANE_${lane}_DISPLAY=$DISPLAY" "BLOCKCALC_LANE_${lane}_WINEPREFIX=$prefix"
-  spec+="{\"id\": \"$lane\", \"slots\": 1}"
-  [ "$lane" -eq 0 ] || spec+=', '
+  lanes_json+="{\"id\": \"$lane\", \"slots\": 1}"
+  [ "$lane" -eq 0 ] || lanes_json+=', '
 done
-spec+=']}]}'
-printf '%s\n' "$spec" >build-windows/display-lanes.json
+lanes_json+=']}]}'
+printf '%s\n' "$lanes_json" >build-windows/display-lanes.json
 
 cmake -S . -B build-windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \

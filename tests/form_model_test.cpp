@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class State { Collapsed, Itemised, Total };
 
-// The spec's table of a count group's states: which of its inputs are enabled in each.
+// A count group's states and which of its inputs are enabled in each.
 void ExpectGroupState(const EstimateForm& form, CountGroup group, State state) {
   const CountGroupMembers& g = MembersOf(group);
   const bool itemised = state == State::Itemised;
