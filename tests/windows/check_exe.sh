@@ -2,8 +2,7 @@
 # The real blockcalc.exe under Wine, used from outside as a person would: started from a
 # folder of its own, a building typed with the keyboard, Enter, the report copied out of the
 # window through the clipboard and compared with the expected lines; saved with Ctrl+S through
-# the save dialog; then a block size of 0,
-# and the error box's text copied the same way.
+# the save dialog; then a block size of 0, and the error box's text copied the same way.
 #   check_exe.sh WINE EXE EXPECTED_REPORT VERSION
 # Needs a display (DISPLAY), xdotool and xclip; exit 77 (skipped) without them.
 set -euo pipefail
