@@ -265,14 +265,14 @@ std::string SizeText(double v) {
   return FormatOracle(v);
 }
 
-// One count group's rows; false when the calculation faults before the group is complete.
-// The items of a group's three lines, gables, windows and doors.
+// The items of a group's three lines: gables, windows and doors.
 constexpr ReportItem kGroupItems[3][3] = {
     {ReportItem::GableCount, ReportItem::GableArea, ReportItem::GablesArea},
     {ReportItem::WindowCount, ReportItem::WindowArea, ReportItem::WindowsArea},
     {ReportItem::DoorCount, ReportItem::DoorArea, ReportItem::DoorsArea},
 };
 
+// One count group's rows; false when the calculation faults before the group is complete.
 bool AddGroup(Skeleton& s, const Envelope& e, int g, std::int32_t count, bool useTotal,
               std::string_view countLabel, std::string_view pieceLabel,
               std::string_view totalLabel) {
