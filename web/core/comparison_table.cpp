@@ -63,11 +63,6 @@ bool IsSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-// What a regular expression's "\s" takes out of a text: the ASCII blanks only.
-bool IsAsciiSpace(char32_t c) {
-  return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-}
-
 bool IsDigit(char32_t c) {
   return c >= '0' && c <= '9';
 }
@@ -126,14 +121,12 @@ PriceReading Read(std::u32string_view typed) {
   if ((first == U'-' || first == 0x2212) && Read(text.substr(1)).Value) {
     return {std::nullopt, "Цена не может быть отрицательной."};
   }
-  if (std::any_of(text.begin(), text.end(), IsSpace)) {
-    std::u32string joined;
-    for (const char32_t c : text) {
-      if (!IsAsciiSpace(c)) joined += c;
-    }
-    if (Read(joined).Value) {
-      return {std::nullopt, "Пробелы в цене отделяют тысячи по три цифры, например: 12 500."};
-    }
+  std::u32string joined;
+  for (const char32_t c : text) {
+    if (!IsSpace(c)) joined += c;
+  }
+  if (joined.size() != text.size() && Read(joined).Value) {
+    return {std::nullopt, "Пробелы в цене отделяют тысячи по три цифры, например: 12 500."};
   }
   return {std::nullopt, "Цена должна быть числом, например: 1 250,50."};
 }
