@@ -80,8 +80,11 @@ class Server:
         self.httpd.server_close()
 
 
-def chromium(downloads=None, width=1280, height=800):
+def chromium(downloads=None, width=1280, height=800, events=False):
     options = webdriver.ChromeOptions()
+    if events:
+        # The DevTools protocol's events, read back from the performance log.
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     options.binary_location = "/usr/bin/chromium"
     profile = tempfile.mkdtemp(prefix="blockcalc-chromium-")
     for flag in ["--headless=new", "--disable-gpu", "--no-first-run",
@@ -413,11 +416,13 @@ def comparison_sorts_by_number_with_faults_last_and_takes_prices(ctx):
             # A price typed: the row's cost follows, the order stays; a bad one says why.
             first = driver.find_element(By.CSS_SELECTOR, "#TableCompare tbody tr:first-child input")
             name = comparison_rows(driver)[0][0]
+            first.send_keys(Keys.CONTROL, "a")
             first.send_keys("12 500,50")
             row = comparison_rows(driver)[0]
             check_equal(row[0], name, "the priced row stays where it is")
             check(row[6] != "", f"the priced row's cost: {row}")
             second = driver.find_element(By.CSS_SELECTOR, "#TableCompare tbody tr:nth-child(2) input")
+            second.send_keys(Keys.CONTROL, "a")
             second.send_keys("-5")
             check_equal(second.get_attribute("aria-invalid"), "true", "a negative price refused")
             check_equal(second.get_attribute("title"), "Цена не может быть отрицательной.",
@@ -508,7 +513,10 @@ def private_and_self_contained(ctx):
         # The policy is in force: a request elsewhere is refused, and seen refused.
         blocked = driver.execute_script("""
             try { await fetch('https://example.com/'); return 'fetched'; }
-            catch (e) { return window.__violations.join(); }
+            catch (e) {
+              await new Promise((done) => setTimeout(done, 200));
+              return window.__violations.join();
+            }
         """)
         check("connect-src" in blocked, f"an off-origin request under the policy: {blocked}")
     check(all(p.split("?")[0] in ("/", "/index.html", "/blockcalc.css", "/blockcalc.js",
@@ -542,27 +550,37 @@ def works_offline_once_opened(ctx):
     ctx.note(f"offline from its cache of {len(cached[1])} files")
 
 
+def dialogs_opened(driver):
+    """The kinds of the JavaScript dialogs the page asked for since the last call. WebDriver
+    accepts a question before unloading by itself; the protocol's event still tells it."""
+    kinds = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message.get("method") == "Page.javascriptDialogOpening":
+            kinds.append(message["params"]["type"])
+    return kinds
+
+
 @test
 def asks_before_unsaved_inputs_are_lost(ctx):
-    with browser() as driver:
+    with browser(events=True) as driver:
         open_page(driver, ctx.origin)
-        driver.refresh()
-        with contextlib.suppress(TimeoutException):
-            WebDriverWait(driver, 1).until(lambda d: d.switch_to.alert)
-            raise Failure("asked before reloading the start values")
+        act(driver, ["type", "Edit_b", "7"])
+        dialogs_opened(driver)
+        driver.execute_script("location.reload()")
         open_page(driver, ctx.origin)
+        check_equal(dialogs_opened(driver), [], "questions before the start values were lost")
         act(driver, ["type", "Edit_b", "12"])
         driver.execute_script("location.reload()")
-        alert = WebDriverWait(driver, 5).until(lambda d: d.switch_to.alert)
-        alert.dismiss()
-        check_equal(element(driver, "Edit_b").get_attribute("value"), "12",
-                    "the input stays when the user stays")
-        # Typed back, it is no change.
+        open_page(driver, ctx.origin)
+        check_equal(dialogs_opened(driver), ["beforeunload"],
+                    "questions before unsaved inputs were lost")
+        # Typed and typed back, it is no change.
+        act(driver, ["type", "Edit_b", "12"])
         act(driver, ["type", "Edit_b", "7"])
-        driver.refresh()
-        with contextlib.suppress(TimeoutException):
-            WebDriverWait(driver, 1).until(lambda d: d.switch_to.alert)
-            raise Failure("asked after the input was typed back")
+        driver.execute_script("location.reload()")
+        open_page(driver, ctx.origin)
+        check_equal(dialogs_opened(driver), [], "questions after the input was typed back")
 
 
 AXE_RUN = """
