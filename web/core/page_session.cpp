@@ -1,6 +1,7 @@
 #include "web/core/page_session.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "report/report_lines.h"
 #include "web/core/form_page.h"
@@ -14,6 +15,17 @@ namespace {
 std::string Sentence(std::string message) {
   if (!message.empty() && message.back() != '.') message += '.';
   return message;
+}
+
+// Today as the printed heading dates it: "18.12.2026".
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900);
+  return date;
 }
 
 }  // namespace
@@ -99,6 +111,10 @@ std::string PageSession::ComparisonCsvName(int year, int month, int day) {
   return std::string("Сравнение блоков ") + date + ".csv";
 }
 
+std::vector<std::string> PageSession::DescribedInputs() const {
+  return {};
+}
+
 std::string PageSession::State() const {
   return StateWith(nullptr);
 }
@@ -146,6 +162,12 @@ std::string PageSession::StateWith(const ErrorBox* error) const {
   if (!documentName_.empty()) title = documentName_ + (unsaved ? "* — " : " — ") + title;
   json.Key("title").String(title);
   json.Key("unsaved").Bool(unsaved);
+  // What paper carries above the report, as the desktop's PDF: the title, the date and the
+  // inputs.
+  json.Key("print").BeginObject();
+  json.Key("date").String(Today());
+  json.Key("inputs").Strings(DescribedInputs());
+  json.EndObject();
   if (error) {
     json.Key("error").BeginObject();
     json.Key("caption").String(error->Caption);

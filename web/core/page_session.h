@@ -61,6 +61,8 @@ class PageSession {
   std::string Changed();
   void RecomputeComparison();
   std::string StateWith(const ErrorBox* error) const;
+  // The inputs in lines, as the estimate file describes them.
+  std::vector<std::string> DescribedInputs() const;
 
   EstimateForm form_;
   std::vector<std::string> report_;

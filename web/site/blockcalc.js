@@ -65,20 +65,32 @@
     $('RichEdit').textContent = text;
   }
 
+  // Only what changed is written into the document: the answer is the whole state.
   function show(state) {
-    for (const name of names) showField(name, state.fields[name]);
+    const before = shown || { fields: {}, groups: {}, print: {} };
+    for (const name of names) {
+      const f = state.fields[name];
+      const was = before.fields[name];
+      if (!was || was.text !== f.text || was.item !== f.item || was.ticked !== f.ticked ||
+          was.enabled !== f.enabled || was.up !== f.up || was.down !== f.down) {
+        showField(name, f);
+      }
+    }
     for (const [group, open] of Object.entries(state.groups)) {
+      if (before.groups[group] === open) continue;
       const box = $(group);
       box.dataset.open = String(open);
       box.querySelectorAll('.row').forEach((row, i) => { if (i > 0) row.hidden = !open; });
     }
     showReport(state.report);
-    document.title = state.title;
-    $('PrintTitle').textContent = state.title;
-    if (state.print) {
-      $('PrintDate').textContent = state.print.date;
-      const list = $('PrintInputs');
-      list.replaceChildren(...state.print.inputs.map((line) => {
+    if (before.title !== state.title) {
+      document.title = state.title;
+      $('PrintTitle').textContent = state.title;
+    }
+    const print = state.print;
+    if (before.print.date !== print.date) $('PrintDate').textContent = print.date;
+    if (String(before.print.inputs) !== String(print.inputs)) {
+      $('PrintInputs').replaceChildren(...print.inputs.map((line) => {
         const item = document.createElement('li');
         item.textContent = line;
         return item;
@@ -271,10 +283,10 @@
     form.addEventListener('input', onInput);
     form.addEventListener('change', onChange);
     form.addEventListener('keydown', onKeyDown);
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      calculate();
-    });
+    // A plain button, not a form's submission: the browser's submitting costs more than the
+    // calculation. Enter in the inputs is taken in onKeyDown.
+    $('ButtonCalc').addEventListener('click', calculate);
+    form.addEventListener('submit', (event) => event.preventDefault());
     form.addEventListener('focusout', (event) => {
       if (isCount(event.target)) act(() => core._bc_leave(fieldOf.get(event.target.id)));
     });
