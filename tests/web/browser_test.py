@@ -659,6 +659,7 @@ def screenshots(ctx):
         element(driver, "MenuItem_Compare").click()
         driver.find_element(By.CSS_SELECTOR, "#TableCompare th:nth-child(13) button").click()
         driver.execute_script("document.activeElement.blur(); "
+                              "document.querySelector('.table-frame').scrollLeft = 0; "
                               "document.getElementById('FormCompare').scrollIntoView()")
         driver.save_screenshot(str(folder / "web-compare-1280.png"))
     with browser(width=360, height=740) as driver:
