@@ -273,7 +273,12 @@ class WebDesktopTest : public QObject {
                       QStringLiteral(",5"),
                       QStringLiteral("abc"),
                       QStringLiteral("\u3000 12\u2028"),
-                      QStringLiteral("1 2 3")};
+                      QStringLiteral("1 2 3"),
+                      QStringLiteral("1 22 333"),
+                      QStringLiteral("12 34 567,8"),
+                      QStringLiteral("1\u00A025"),
+                      QStringLiteral("--5"),
+                      QStringLiteral("- 5")};
     const QString alphabet = QStringLiteral("0123456789 ,.-\u2212\u00A0\u202F\t\u2000\u0085a");
     QRandomGenerator random(20261218);
     for (int i = 0; i < 20000; ++i) {
