@@ -4,7 +4,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+
+#include "estimate_file/estimate_file.h"
 
 #include "engine/extended.h"
 #include "web/core/page_session.h"
@@ -109,6 +113,27 @@ EMSCRIPTEN_KEEPALIVE const char* bc_calculate() {
 
 EMSCRIPTEN_KEEPALIVE const char* bc_new() {
   return Answer(Session().New());
+}
+
+// The largest estimate file read: a larger one is handed over cut one byte beyond it, for the
+// reader to refuse with its reason.
+EMSCRIPTEN_KEEPALIVE int bc_file_limit() {
+  return static_cast<int>(blockcalc::kMaxEstimateFileBytes);
+}
+
+// The input holds the file's name, `nameBytes` long, then its bytes.
+EMSCRIPTEN_KEEPALIVE const char* bc_open(int nameBytes) {
+  const std::string_view input(Input());
+  const auto split = std::min(input.size(), static_cast<std::size_t>(nameBytes < 0 ? 0 : nameBytes));
+  return Answer(Session().Open(input.substr(0, split), input.substr(split)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bc_save() {
+  return Answer(Session().Save());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bc_save_name() {
+  return Answer(Session().SaveName());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* bc_compare(int open) {

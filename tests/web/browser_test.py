@@ -170,12 +170,25 @@ def act(driver, action):
             field.send_keys(key)
     elif verb == "leave":
         element(driver, action[1]).send_keys(Keys.TAB)
+    elif verb == "open":
+        open_file(driver, HERE.parent / "data" / action[1])
+        WebDriverWait(driver, 5).until(lambda d: d.execute_script(
+            "return document.title.includes(arguments[0]) || document.getElementById('ErrorBox').open",
+            pathlib.Path(action[1]).stem))
     elif verb == "calculate":
         element(driver, "ButtonCalc").click()
     elif verb == "enter":
         element(driver, action[1]).send_keys(Keys.ENTER)
     else:
         raise ValueError(f"no such action {verb}")
+
+
+def open_file(driver, path):
+    """Chooses a file to open; the question about unsaved inputs, if asked, is answered yes."""
+    element(driver, "FileOpen").send_keys(str(path))
+    with contextlib.suppress(TimeoutException):
+        WebDriverWait(driver, 0.5, ignored_exceptions=(NoAlertPresentException,)).until(
+            lambda d: d.switch_to.alert).accept()
 
 
 def report_lines(driver):
@@ -232,7 +245,7 @@ def estimates_give_the_desktop_window_s_reports(ctx):
             error = None
             for action in case["do"]:
                 act(driver, action)
-                if action[0] in ("calculate", "enter"):
+                if action[0] in ("calculate", "enter", "open"):
                     shown = error_box(driver)
                     error = shown[1] if shown else None
                     if shown:
@@ -458,6 +471,55 @@ def unsaved(driver):
 
 
 @test
+def files_the_desktop_reads_and_writes(ctx):
+    """A file the desktop saved opens and is saved again byte for byte as the window saves it;
+    bad files are refused with the reader's reason, the page as it was."""
+    downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-files-"))
+    good = (HERE.parent / "data" / "estimate-version-1.blockcalc").read_bytes()
+    bad = {
+        "twice.blockcalc": (good.replace(b'"version": 1,', b'"version": 1, "version": 1,'),
+                            "поле «версия формата» записано дважды"),
+        "newer.blockcalc": (good.replace(b'"version": 1', b'"version": 2'),
+                            "файл сохранён более новой версией программы"),
+        "big.blockcalc": (b" " * (1 << 20) + good, "файл больше 1 МиБ"),
+        "latin1.blockcalc": (good.replace(b'"2,7"', b'"2\xe9"'), "файл не в кодировке UTF-8"),
+        "count.blockcalc": (good.replace(b'"count": 6', b'"count": 10000'),
+                            "поле «Оконные проемы → Количество окон» должно быть целым числом "
+                            "от 0 до 9999"),
+    }
+    try:
+        for name, (data, _) in bad.items():
+            (folder / name).write_bytes(data)
+        with browser(downloads=downloads) as driver:
+            open_page(driver, ctx.origin)
+            act(driver, ["type", "Edit_b", "15"])
+            act(driver, ["calculate"])
+            before = (driver.execute_script(STATE_SCRIPT), report_lines(driver), driver.title)
+            for name, (_, reason) in bad.items():
+                open_file(driver, folder / name)
+                WebDriverWait(driver, 5).until(
+                    lambda d: d.execute_script("return document.getElementById('ErrorBox').open"))
+                shown = error_box(driver)
+                check_equal(shown, ("Калькулятор полистиролбетонных блоков",
+                                    f"Не удалось открыть файл «{name}»: {reason}."), name)
+                check_equal((driver.execute_script(STATE_SCRIPT), report_lines(driver),
+                             driver.title), before, f"the page after {name} was refused")
+            act(driver, ["open", "estimate-version-1.blockcalc"])
+            check(driver.title.startswith("estimate-version-1 — "), driver.title)
+            element(driver, "MenuItem_Save").click()
+            WebDriverWait(driver, 10).until(lambda d: any(downloads.glob("*.blockcalc")))
+            saved = next(downloads.glob("*.blockcalc"))
+            check_equal(saved.name, "estimate-version-1.blockcalc", "the saved file's name")
+            check_equal(saved.read_bytes(), (HERE / "saved-after-opening.blockcalc").read_bytes(),
+                        "the saved file, as the desktop window saves it")
+            check(not unsaved(driver), "nothing unsaved after saving")
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@test
 def printing_puts_the_inputs_then_the_report_on_paper(ctx):
     with browser() as driver:
         open_page(driver, ctx.origin)
@@ -476,7 +538,11 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
     check(printed[1].count(".") == 2 and len(printed[1]) == 10, f"the date: {printed[1]}")
     check_equal(printed[2], "Исходные данные", "the inputs' heading")
     results = printed.index("Результаты расчёта")
-    check(results > 2, "the report's heading after the inputs")
+    check_equal(printed[3:results], [
+        "Строение: длина 7 м, ширина 8 м, высота по углам 3 м", "Фронтоны: нет",
+        "Окна: 3 шт, ширина 1.15 м, высота 1.90 м", "Двери: нет", "Блок: 600*100*300 (D400)",
+        "Размер блока: 600х100х300 мм, вес 6.7 кг, цена 0 р",
+        "Кладка: стены в 0,5 бл., раствор 10 мм, сетка через 5 рядов"], "the inputs on paper")
     check_equal(printed[results + 1:], [line for line in lines if line],
                 "the report's lines on paper")
     for hidden in ("Расчитать", "Сравнить блоки", "Длина строения"):

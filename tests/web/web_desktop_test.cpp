@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "catalogue/block_catalogue.h"
+#include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
 #include "ui/block_comparison.h"
 #include "ui/count_group_box.h"
@@ -72,6 +73,10 @@ class WebDesktopTest : public QObject {
     const std::string verb = action[0];
     if (verb == "calculate") {
       testing::Find<QPushButton>(form, QStringLiteral("ButtonCalc"))->click();
+      return;
+    }
+    if (verb == "open") {
+      form.OpenEstimate(QStringLiteral(BLOCKCALC_TEST_DATA "/") + Q(action[1]));
       return;
     }
     QWidget* control = testing::Find(form, Q(action[1]));
@@ -161,7 +166,7 @@ class WebDesktopTest : public QObject {
         const int before = static_cast<int>(errors_.size());
         Act(form, action);
         if (QTest::currentTestFailed()) return;
-        if (action[0] == "calculate" || action[0] == "enter") {
+        if (action[0] == "calculate" || action[0] == "enter" || action[0] == "open") {
           error = errors_.size() > before ? Json(S(errors_.last())) : Json(nullptr);
         }
       }
@@ -183,6 +188,24 @@ class WebDesktopTest : public QObject {
       std::ofstream out(std::string(BLOCKCALC_WEB_CASES) + "/estimates.json", std::ios::binary);
       out << table.dump(2, ' ', false) << "\n";
     }
+  }
+
+  // A file the desktop saved, opened in the window and saved again: the bytes the page must
+  // save after opening it (the browser test compares them), and which the window reads back.
+  void savedFile() {
+    TFormCalc form;
+    form.OpenEstimate(QStringLiteral(BLOCKCALC_TEST_DATA "/estimate-version-1.blockcalc"));
+    const std::string saved = WriteEstimateFile(form.ReadFields());
+    const std::string path = std::string(BLOCKCALC_WEB_CASES) + "/saved-after-opening.blockcalc";
+    if (qEnvironmentVariableIsSet("BLOCKCALC_WRITE_WEB_CASES")) {
+      std::ofstream(path, std::ios::binary) << saved;
+      return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    QCOMPARE(QByteArray::fromStdString(saved), QByteArray::fromStdString(expected.str()));
+    QCOMPARE(ReadEstimateFile(expected.str()), form.ReadFields());
   }
 
   // The rule table through the window's controls: the whole state after each case.

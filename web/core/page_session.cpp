@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "estimate_file/estimate_file.h"
 #include "report/report_lines.h"
 #include "web/core/form_page.h"
 #include "web/core/json_text.h"
@@ -112,7 +113,39 @@ std::string PageSession::ComparisonCsvName(int year, int month, int day) {
 }
 
 std::vector<std::string> PageSession::DescribedInputs() const {
-  return {};
+  return DescribeInputs(form_.Values());
+}
+
+std::string PageSession::Open(std::string_view fileName, std::string_view bytes) {
+  FormValues values;
+  try {
+    values = ReadEstimateFile(bytes);
+  } catch (const EstimateFileError& e) {
+    // Nothing of the page has changed.
+    const ErrorBox error{kProgramName, Sentence("Не удалось открыть файл «" +
+                                                std::string(fileName) + "»: " + e.what())};
+    return StateWith(&error);
+  }
+  form_.Open(values);
+  comparison_.SetPrices(form_.BlockPrices());
+  // The name without its extension, as the title shows it.
+  const std::string name(fileName);
+  const std::size_t dot = name.rfind('.');
+  documentName_ = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  if (comparing_) RecomputeComparison();
+  return Calculate();
+}
+
+std::string PageSession::Save() {
+  form_.PrepareToSave();
+  std::string bytes = WriteEstimateFile(form_.Values());
+  form_.MarkSaved();
+  if (documentName_.empty()) documentName_ = "Расчёт";
+  return bytes;
+}
+
+std::string PageSession::SaveName() const {
+  return (documentName_.empty() ? std::string("Расчёт") : documentName_) + ".blockcalc";
 }
 
 std::string PageSession::State() const {

@@ -29,6 +29,14 @@ class PageSession {
   // caption and text.
   std::string Calculate();
 
+  // A file opened, chosen or dropped: shown and calculated, as the window opens one; refused
+  // with the error box's caption and text, the page as it was.
+  std::string Open(std::string_view fileName, std::string_view bytes);
+  // "Сохранить": the file's bytes, the desktop's format; what the page shows is saved then.
+  std::string Save();
+  // The name the saved file is offered under.
+  std::string SaveName() const;
+
   // "Новый расчёт": the start values, an empty report, no file.
   std::string New();
 

@@ -226,6 +226,31 @@
     download(answerBytes(core._bc_csv()), name, 'text/csv');
   }
 
+  function save() {
+    const bytes = answerBytes(core._bc_save());
+    const name = answer(core._bc_save_name());
+    download(bytes, name, 'application/json');
+    act(() => core._bc_state());
+  }
+
+  // A file chosen or dropped: at most one byte beyond the core's limit is read, and the core
+  // says whether it is an estimate.
+  async function openFile(file) {
+    if (!file) return;
+    if (shown && shown.unsaved &&
+        !window.confirm('Изменения в расчёте не сохранены. Открыть файл и потерять их?')) {
+      return;
+    }
+    const limit = core._bc_file_limit();
+    const bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+    const name = encoder.encode(file.name);
+    const both = new Uint8Array(name.length + bytes.length);
+    both.set(name);
+    both.set(bytes, name.length);
+    give(both);
+    act(() => core._bc_open(name.length));
+  }
+
   // --- the user's actions ----------------------------------------------------------------
 
   function calculate() {
@@ -316,6 +341,20 @@
       if (heading) act(() => core._bc_heading(Number(heading.dataset.column)));
     });
     $('ButtonSaveCsv').addEventListener('click', saveCsv);
+    $('MenuItem_Save').addEventListener('click', save);
+    $('MenuItem_Open').addEventListener('click', () => $('FileOpen').click());
+    $('FileOpen').addEventListener('change', (event) => {
+      openFile(event.target.files[0]);
+      event.target.value = '';
+    });
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
+    });
+    document.addEventListener('drop', (event) => {
+      if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+      event.preventDefault();
+      openFile(event.dataTransfer.files[0]);
+    });
 
     $('ErrorBox').addEventListener('close', () => {
       if (lastFocus && document.contains(lastFocus)) lastFocus.focus();
