@@ -16,8 +16,8 @@ if [ ! -f build-web/npm/node_modules/axe-core/axe.min.js ]; then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON >/dev/null
-cmake --build build -j 6 --target web_desktop_test
-(cd build && ctest --output-on-failure -R '^web_' -j 4)
+cmake --build build --target web_desktop_test
+(cd build && ctest --output-on-failure -R "^web_" -j "$(nproc)")
 
 /usr/bin/python3 tests/web/browser_test.py build-web/site \
   --axe build-web/npm/node_modules/axe-core/axe.min.js

@@ -15,7 +15,7 @@ if [ ! -f build-web/build.ninja ]; then
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBLOCKCALC_GUI=OFF \
     -DBLOCKCALC_TESTS=OFF -DBLOCKCALC_BENCHMARKS=OFF -DBLOCKCALC_WERROR=ON >/dev/null
 fi
-cmake --build build-web -j 6
+cmake --build build-web
 echo "The page: build-web/site/; to copy as one file: $(ls build-web/blockcalc-*-web.zip)"
 [ "${1:-}" = --build ] && exit 0
 
