@@ -55,7 +55,7 @@ double ReportNumber(const std::string& text) {
 constexpr int kValueColumns = static_cast<int>(kComparisonColumns.size());
 static_assert(kComparisonColumns[BlockComparisonModel::kPriceTotalColumn -
                                  BlockComparisonModel::kFirstValueColumn]
-                  .Label == "Общая цена блоков: ");
+                  .Item == ReportItem::BlocksPrice);
 
 bool IsThousandsSpace(QChar c) {
   return c == QChar(0x0020) || c == QChar(0x00A0) || c == QChar(0x202F);

@@ -12,7 +12,7 @@ namespace {
 
 static_assert(kComparisonColumns[ComparisonTable::kPriceTotalColumn -
                                  ComparisonTable::kFirstValueColumn]
-                  .Label == "Общая цена блоков: ");
+                  .Item == ReportItem::BlocksPrice);
 
 // The code points of a UTF-8 text; the page only ever hands over valid UTF-8.
 std::u32string Decode(std::string_view text) {
