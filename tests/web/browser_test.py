@@ -25,7 +25,6 @@ import time
 import traceback
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException, TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -184,11 +183,8 @@ def act(driver, action):
 
 
 def open_file(driver, path):
-    """Chooses a file to open; the question about unsaved inputs, if asked, is answered yes."""
+    """Chooses a file to open, as the chooser "Открыть…" brings up does."""
     element(driver, "FileOpen").send_keys(str(path))
-    with contextlib.suppress(TimeoutException):
-        WebDriverWait(driver, 0.5, ignored_exceptions=(NoAlertPresentException,)).until(
-            lambda d: d.switch_to.alert).accept()
 
 
 def report_lines(driver):
@@ -647,6 +643,162 @@ def asks_before_unsaved_inputs_are_lost(ctx):
         driver.execute_script("location.reload()")
         open_page(driver, ctx.origin)
         check_equal(dialogs_opened(driver), [], "questions after the input was typed back")
+
+
+# --- a new estimate, and the question before unsaved inputs are lost -------------------------
+
+PROGRAM = "Калькулятор полистиролбетонных блоков"
+NEW_QUESTION = (PROGRAM, "Сохранить новый расчёт?", "Если не сохранить его, он будет потерян.")
+FILE_QUESTION = (PROGRAM, "Сохранить изменения в расчёте «estimate-version-1»?",
+                 "Если не сохранить их, они будут потеряны.")
+CHANGES = [["type", "Edit_b", "11"], ["type", "CSpinEdit_FrontCount", "2"],
+           ["pick", "ComboBox_Brick", 5], ["calculate"]]
+QUESTION_BUTTONS = {"save": "SaveChangesSave", "discard": "SaveChangesDiscard",
+                    "cancel": "SaveChangesCancel"}
+
+
+def question_box(driver):
+    """The question while it is open: its caption, question and explanation."""
+    if not driver.execute_script("return document.getElementById('SaveChangesBox').open"):
+        return None
+    return tuple(element(driver, name).text
+                 for name in ("SaveChangesCaption", "SaveChangesText", "SaveChangesDetail"))
+
+
+def answer_question(driver, reply):
+    """A button of the question clicked, or Esc or Enter pressed where the focus is."""
+    if reply == "escape":
+        driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    elif reply == "enter":
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+    else:
+        element(driver, QUESTION_BUTTONS[reply]).click()
+
+
+def act_on_page(driver, action):
+    """The case tables' actions, and the page's own: its buttons and a price typed."""
+    if action[0] in ("save", "compare"):
+        element(driver, {"save": "MenuItem_Save", "compare": "MenuItem_Compare"}[action[0]]).click()
+    elif action[0] == "price":
+        price = driver.find_elements(By.CSS_SELECTOR, "#TableCompare tbody input")[action[1]]
+        price.send_keys(Keys.CONTROL, "a")
+        price.send_keys(action[2])
+    else:
+        act(driver, action)
+
+
+def page_shown(driver):
+    return {"inputs": driver.execute_script(STATE_SCRIPT), "report": report_lines(driver),
+            "title": driver.title,
+            "prices": [row[1] for row in comparison_rows(driver)]
+            if element(driver, "FormCompare").is_displayed() else []}
+
+
+def downloaded(folder, before=()):
+    """The files downloaded into `folder` but those named in `before`, once none is partial."""
+    time.sleep(0.3)
+    WebDriverWait(folder, 10).until(lambda f: not any(f.glob("*.crdownload")))
+    return sorted(f.name for f in folder.iterdir() if f.name not in before)
+
+
+@test
+def new_estimate_asks_first_about_unsaved_inputs(ctx):
+    """"Новый расчёт" gives the start values, an empty report and no file, as the window's does.
+    The window's question comes first only while the inputs differ from those the page started
+    with, saved or opened; "Сохранить" downloads the estimate, "Не сохранять" goes on, "Отмена"
+    or Esc leave the page as it was."""
+    opened = ["open", "estimate-version-1.blockcalc"]
+    cases = [
+        # name, what is done first, the question asked, the answer
+        ("the start values", [], None, None),
+        ("a report, the inputs as they started", [["calculate"]], None, None),
+        ("typed and typed back", [["type", "Edit_b", "12"], ["type", "Edit_b", "7"],
+                                  ["calculate"]], None, None),
+        ("changed, then saved", CHANGES + [["save"]], None, None),
+        ("a file opened", [opened], None, None),
+        ("changed: Отмена", CHANGES, NEW_QUESTION, "cancel"),
+        ("changed: Esc", CHANGES, NEW_QUESTION, "escape"),
+        ("changed: Не сохранять", CHANGES, NEW_QUESTION, "discard"),
+        ("changed: Сохранить", CHANGES, NEW_QUESTION, "save"),
+        ("changed: Enter, the default answer", CHANGES, NEW_QUESTION, "enter"),
+        ("a file opened and changed: Не сохранять", [opened, ["type", "Edit_a", "20"]],
+         FILE_QUESTION, "discard"),
+        ("a file opened and changed: Отмена", [opened, ["type", "Edit_a", "20"]],
+         FILE_QUESTION, "cancel"),
+        ("the comparison open, a price typed: Не сохранять",
+         [["compare"], ["price", 0, "150"], ["type", "Edit_b", "9"]], NEW_QUESTION, "discard"),
+    ]
+    failures = []
+    shared_downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+    shared = chromium(downloads=shared_downloads)
+    open_page(shared, ctx.origin)
+    act_on_page(shared, ["compare"])
+    catalogue_prices = page_shown(shared)["prices"]
+    for name, actions, question, reply in cases:
+        # A case that downloads has a browser of its own: Chromium lets a page download one
+        # file unasked.
+        own = reply in ("save", "enter") or ["save"] in actions
+        downloads = (pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-")) if own
+                     else shared_downloads)
+        try:
+            with browser(downloads=downloads) if own else contextlib.nullcontext(shared) as driver:
+                open_page(driver, ctx.origin)
+                start = page_shown(driver)
+                for action in actions:
+                    act_on_page(driver, action)
+                    error_box(driver)
+                comparing = element(driver, "FormCompare").is_displayed()
+                before = page_shown(driver)
+                files = downloaded(downloads)
+                element(driver, "MenuItem_New").click()
+                asked = question_box(driver)
+                if asked != question:
+                    failures.append(f"{name}: asked {asked}, not {question}")
+                    continue
+                if question:
+                    check_equal(driver.execute_script("return document.activeElement.id"),
+                                "SaveChangesSave", f"{name}: the focus on the default answer")
+                    answer_question(driver, reply)
+                    check(not question_box(driver), f"{name}: the question open after {reply}")
+                shown = page_shown(driver)
+                focus = driver.execute_script(
+                    "const e = document.activeElement;"
+                    "return [e.id, e.selectionStart === 0 && e.selectionEnd === e.value.length];")
+                new_files = downloaded(downloads, files)
+                left_unsaved = unsaved(driver)
+            if reply in ("cancel", "escape"):
+                expected = {"page": before, "focus": ["MenuItem_New", False], "downloads": [],
+                            "unsaved": True}
+            else:
+                # The start values again, the comparison open as it was with the catalogue's
+                # prices, the first field's text selected for typing over.
+                expected = {"page": dict(start, prices=catalogue_prices if comparing else []),
+                            "focus": ["Edit_b", True],
+                            "downloads": ["Расчёт.blockcalc"] if reply in ("save", "enter") else [],
+                            "unsaved": False}
+            actual = {"page": shown, "focus": focus, "downloads": new_files,
+                      "unsaved": left_unsaved}
+            for part in expected:
+                if part == "page":
+                    for key in expected["page"]:
+                        if shown[key] != expected["page"][key]:
+                            failures.append(f"{name}: {key}:\n  expected {expected['page'][key]}"
+                                            f"\n  actual   {shown[key]}")
+                elif actual[part] != expected[part]:
+                    failures.append(f"{name}: {part}: expected {expected[part]}, "
+                                    f"actual {actual[part]}")
+            if new_files:
+                saved = json.loads((downloads / new_files[0]).read_text(encoding="utf-8"))
+                check_equal((saved["building"]["length"], saved["gables"]["count"],
+                             saved["block"]["type"]), ("11", 2, 5),
+                            f"{name}: the estimate saved before the new one")
+        finally:
+            if own:
+                shutil.rmtree(downloads, ignore_errors=True)
+    close(shared)
+    shutil.rmtree(shared_downloads, ignore_errors=True)
+    check(not failures, "\n".join(failures))
+    ctx.note(f"{len(cases)} cases")
 
 
 AXE_RUN = """
