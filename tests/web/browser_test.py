@@ -612,15 +612,20 @@ def works_offline_once_opened(ctx):
     ctx.note(f"offline from its cache of {len(cached[1])} files")
 
 
+def protocol_events(driver, method):
+    """The parameters of the DevTools protocol's events `method` since the last call."""
+    found = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message.get("method") == method:
+            found.append(message["params"])
+    return found
+
+
 def dialogs_opened(driver):
     """The kinds of the JavaScript dialogs the page asked for since the last call. WebDriver
     accepts a question before unloading by itself; the protocol's event still tells it."""
-    kinds = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message.get("method") == "Page.javascriptDialogOpening":
-            kinds.append(message["params"]["type"])
-    return kinds
+    return [params["type"] for params in protocol_events(driver, "Page.javascriptDialogOpening")]
 
 
 @test
@@ -799,6 +804,54 @@ def new_estimate_asks_first_about_unsaved_inputs(ctx):
     shutil.rmtree(shared_downloads, ignore_errors=True)
     check(not failures, "\n".join(failures))
     ctx.note(f"{len(cases)} cases")
+
+
+DROP = """
+const transfer = new DataTransfer();
+transfer.items.add(new File([arguments[0]], arguments[1]));
+document.getElementById('RichEdit').dispatchEvent(
+    new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+"""
+
+
+@test
+def open_and_a_dropped_file_ask_first_too(ctx):
+    """Before "Открыть…" brings up its chooser, and before a file dropped on the page is
+    opened, the same question while the inputs are unsaved: "Отмена" leaves the page as it
+    was, "Не сохранять" goes on."""
+    name = "estimate-version-1.blockcalc"
+    text = (HERE.parent / "data" / name).read_text(encoding="utf-8")
+    with browser(events=True) as driver:
+        open_page(driver, ctx.origin)
+        driver.execute_cdp_cmd("Page.setInterceptFileChooserDialog", {"enabled": True})
+        choosers = lambda: len(protocol_events(driver, "Page.fileChooserOpened"))
+        element(driver, "MenuItem_Open").click()
+        check_equal((question_box(driver), choosers()), (None, 1),
+                    "the start values: the chooser at once")
+        act(driver, ["type", "Edit_b", "11"])
+        before = page_shown(driver)
+        element(driver, "MenuItem_Open").click()
+        check_equal(question_box(driver), NEW_QUESTION, "the question before the chooser")
+        answer_question(driver, "cancel")
+        check_equal((page_shown(driver), choosers()), (before, 0), "Отмена: no chooser")
+        element(driver, "MenuItem_Open").click()
+        answer_question(driver, "discard")
+        check_equal((page_shown(driver), choosers()), (before, 1),
+                    "Не сохранять: the chooser, the page as it is until a file is chosen")
+        driver.execute_script(DROP, text, name)
+        check_equal(question_box(driver), NEW_QUESTION, "the question before a dropped file")
+        answer_question(driver, "escape")
+        check_equal(page_shown(driver), before, "Esc: the dropped file not opened")
+        driver.execute_script(DROP, text, name)
+        answer_question(driver, "discard")
+        WebDriverWait(driver, 5).until(lambda d: d.title.startswith("estimate-version-1 — "))
+        check_equal(element(driver, "Edit_b").get_attribute("value"), "10",
+                    "Не сохранять: the dropped file opened")
+        # Opened, nothing is unsaved: the next file is opened unasked.
+        driver.execute_script(DROP, text.replace('"length": "10"', '"length": "14"'),
+                              "другой.blockcalc")
+        WebDriverWait(driver, 5).until(lambda d: d.title.startswith("другой — "))
+        check_equal(question_box(driver), None, "a file after a file, nothing unsaved")
 
 
 AXE_RUN = """
