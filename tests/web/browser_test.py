@@ -392,6 +392,77 @@ def keyboard_alone(ctx):
         check_equal(active(), "MenuItem_Compare", "the focus back on its button")
 
 
+@test
+def enter_in_every_kind_of_input_and_esc_in_the_comparison(ctx):
+    """Enter in a text field, a count, a list or a box calculates, as "Расчитать" does, and
+    changes nothing of the input (no tick, no pick, no submitted form); Esc anywhere in the
+    comparison closes it and gives the focus back to its button, as the window's Esc closes
+    the comparison's window; elsewhere Esc and Enter leave the comparison alone."""
+    inputs = [
+        ("a size", [], "Edit_b"),
+        ("a size in a group a count opened", [["type", "CSpinEdit_FrontCount", "1"]],
+         "Edit_FrontWidth"),
+        ("a count", [["type", "CSpinEdit_WindowCount", "2"]], "CSpinEdit_WindowCount"),
+        ("the block list", [], "ComboBox_Brick"),
+        ("the mesh list", [], "ComboBox_Masonrymesh"),
+        ("a list in a group", [["type", "CSpinEdit_WindowCount", "2"]], "ComboBox_Window"),
+        ("the total area box", [], "CheckBox_S"),
+        ("a box in a group", [["type", "CSpinEdit_DoorCount", "1"]], "CheckBox_DoorS"),
+    ]
+    failures = []
+    with browser() as driver:
+        for name, actions, field in inputs:
+            open_page(driver, ctx.origin)
+            for action in actions:
+                act(driver, action)
+            driver.execute_script("window.__notReloaded = true")
+            input_before = driver.execute_script(STATE_SCRIPT)
+            driver.execute_script("document.getElementById(arguments[0]).focus()", field)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            shown = report_lines(driver)
+            same_page = driver.execute_script("return window.__notReloaded === true")
+            input_after = driver.execute_script(STATE_SCRIPT)
+            element(driver, "ButtonCalc").click()
+            if not (shown and shown == report_lines(driver) and same_page and
+                    input_after == input_before):
+                failures.append(f"Enter in {name} ({field}): report {shown[:1]}, "
+                                f"the same page {same_page}, the input kept "
+                                f"{input_after == input_before}")
+        in_comparison = [
+            ("its heading", "CompareHeading", None),
+            ("a column's heading", None, "#TableCompare thead button"),
+            ("a price", None, "#TableCompare tbody input"),
+            ("the table's frame", None, ".table-frame"),
+            ("Сохранить в CSV…", "ButtonSaveCsv", None),
+            ("Закрыть", "ButtonCloseCompare", None),
+        ]
+        open_page(driver, ctx.origin)
+        focus = ("const e = arguments[0] ? document.getElementById(arguments[0]) :"
+                 " document.querySelector(arguments[1]); e.focus(); return document.activeElement === e;")
+        for name, id_, selector in in_comparison:
+            element(driver, "MenuItem_Compare").click()
+            check(driver.execute_script(focus, id_, selector), f"the focus on {name}")
+            driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+            closed = not element(driver, "FormCompare").is_displayed()
+            back = driver.execute_script("return document.activeElement.id")
+            if not closed or back != "MenuItem_Compare":
+                failures.append(f"Esc in {name}: closed {closed}, the focus on {back!r}")
+        # A price typed for the form's own block, key by key (which adds that block's row
+        # from the form), keeps the focus; Enter in it calculates nothing. Esc in the form is
+        # not the comparison's.
+        element(driver, "MenuItem_Compare").click()
+        price = driver.find_element(By.CSS_SELECTOR, "#TableCompare tbody input")
+        price.send_keys(Keys.CONTROL, "a")
+        price.send_keys("150", Keys.ENTER)
+        check_equal((report_lines(driver), price.get_attribute("value"),
+                     element(driver, "FormCompare").is_displayed()), ([], "150", True),
+                    "Enter in a price: the report, the price, the comparison")
+        element(driver, "Edit_b").send_keys(Keys.ESCAPE)
+        check(element(driver, "FormCompare").is_displayed(), "Esc in the form: comparing still")
+    check(not failures, "\n".join(failures))
+    ctx.note(f"Enter in {len(inputs)} inputs, Esc in {len(in_comparison)} places")
+
+
 def comparison_rows(driver):
     return driver.execute_script("""
         return [...document.querySelectorAll('#TableCompare tbody tr')].map((tr) =>

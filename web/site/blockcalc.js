@@ -126,16 +126,18 @@
     }
     const body = $('TableCompare').tBodies[0];
     const rows = new Map([...body.rows].map((tr) => [tr.dataset.row, tr]));
-    const order = table.rows.map((r) => String(r.row));
-    const sameOrder = order.length === body.rows.length &&
-                      order.every((row, i) => body.rows[i].dataset.row === row);
     const wanted = table.rows.map((r) => {
       let tr = rows.get(String(r.row));
       if (!tr || tr.dataset.fault !== String(r.fault)) tr = newComparisonRow(r);
       fillComparisonRow(tr, r);
       return tr;
     });
-    if (!sameOrder || wanted.some((tr, i) => body.rows[i] !== tr)) body.replaceChildren(...wanted);
+    // Only the rows out of place are moved: a row taken out of the document loses the focus,
+    // and a price being typed (which can add the form's own block as a row) must keep it.
+    wanted.forEach((tr, i) => {
+      if (body.rows[i] !== tr) body.insertBefore(tr, body.rows[i] || null);
+    });
+    while (body.rows.length > wanted.length) body.lastElementChild.remove();
   }
 
   function newComparisonRow(r) {
