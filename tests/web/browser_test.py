@@ -955,6 +955,12 @@ def no_accessibility_violations(ctx):
         check_equal(role, "alertdialog", "the alert's role")
         viewport(driver, 360, 740)
         found["the page at 360 px"] = driver.execute_script(AXE_RUN)
+        error_box(driver)
+        element(driver, "MenuItem_New").click()
+        check(question_box(driver), "the question is open")
+        found["the question"] = driver.execute_script(AXE_RUN)
+        check_equal(element(driver, "SaveChangesBox").get_attribute("role"), "alertdialog",
+                    "the question's role")
     check_equal({k: v for k, v in found.items() if v}, {}, "axe-core's violations")
 
 
@@ -980,11 +986,56 @@ def usable_at_360_px_with_a_thumb(ctx):
         report = element(driver, "RichEdit").rect
         form = element(driver, "FormCalc").rect
         check(report["y"] >= form["y"] + form["height"], "the report below the inputs")
+        # A fault: the alert whole on the screen.
+        act(driver, ["type", "Edit_BrickLong", "0"])
+        act(driver, ["calculate"])
+        inside = """
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight;
+        """
+        check(driver.execute_script(inside, "ErrorBox"), "the alert on the screen")
+        error_box(driver)
+        # The comparison (its own row a fault): the table scrolls in its frame, the page does
+        # not; the blocks' names stay in view; the box lines up with the report's.
+        element(driver, "MenuItem_Compare").click()
+        check_equal(driver.execute_script("return document.documentElement.scrollWidth"), 360,
+                    "the page's width with the comparison open")
+        held = driver.execute_script("""
+            const frame = document.querySelector('.table-frame');
+            frame.scrollLeft = 300;
+            const name = document.querySelector('#TableCompare tbody th');
+            return [frame.scrollLeft,
+                    name.getBoundingClientRect().left - frame.getBoundingClientRect().left];
+        """)
+        check(held[0] > 0 and abs(held[1]) < 1, f"the names held at the left, scrolled {held}")
+        compare = element(driver, "FormCompare").rect
+        report = element(driver, "RichEdit").rect
+        check_equal((compare["x"], compare["width"]), (report["x"], report["width"]),
+                    "the comparison's edges and the report's")
+        act(driver, ["calculate"])
+        check(driver.execute_script(inside, "ErrorBox"), "the alert on the screen, comparing")
+        error_box(driver)
+        element(driver, "MenuItem_New").click()
+        check(driver.execute_script(inside, "SaveChangesBox"), "the question on the screen")
+        answer_question(driver, "cancel")
     with browser() as driver:
         open_page(driver, ctx.origin)
         report = element(driver, "RichEdit").rect
         form = element(driver, "FormCalc").rect
         check(report["x"] >= form["x"] + form["width"], "the report beside the inputs at 1280 px")
+        # A long report scrolls in its box, and the box is on the screen whole from the start.
+        for action in [["type", "CSpinEdit_FrontCount", "2"],
+                       ["type", "CSpinEdit_WindowCount", "4"], ["type", "CSpinEdit_DoorCount", "2"],
+                       ["calculate"]]:
+            act(driver, action)
+        box = driver.execute_script("""
+            window.scrollTo(0, 0);
+            const report = document.getElementById('RichEdit');
+            return [report.scrollHeight > report.clientHeight,
+                    report.getBoundingClientRect().bottom, innerHeight];
+        """)
+        check(box[0] and box[1] <= box[2],
+              f"the long report's box on the screen (its bottom at {box[1]:.0f} of {box[2]})")
 
 
 def screenshots(ctx):
