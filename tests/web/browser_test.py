@@ -438,7 +438,8 @@ def enter_in_every_kind_of_input_and_esc_in_the_comparison(ctx):
         ]
         open_page(driver, ctx.origin)
         focus = ("const e = arguments[0] ? document.getElementById(arguments[0]) :"
-                 " document.querySelector(arguments[1]); e.focus(); return document.activeElement === e;")
+                 " document.querySelector(arguments[1]);"
+                 "e.focus(); return document.activeElement === e;")
         for name, id_, selector in in_comparison:
             element(driver, "MenuItem_Compare").click()
             check(driver.execute_script(focus, id_, selector), f"the focus on {name}")

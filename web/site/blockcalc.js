@@ -239,12 +239,13 @@
   // unsaved: "Сохранить" saves (downloads) the estimate first, "Не сохранять" goes on,
   // "Отмена" (or Esc) leaves everything as it was.
   function saveChangesFirst(then) {
+    const box = $('SaveChangesBox');
+    if (box.open) return;
     const question = act(() => core._bc_save_question()).question;
     if (!question) {
       then();
       return;
     }
-    const box = $('SaveChangesBox');
     $('SaveChangesCaption').textContent = question.caption;
     $('SaveChangesText').textContent = question.text;
     $('SaveChangesDetail').textContent = question.detail;
