@@ -9,10 +9,15 @@ cd "$(dirname "$0")/.."
 ./scripts/web.sh --build
 ./scripts/install-deps.sh
 
-# axe-core, the accessibility check, from npm into the build folder.
-if [ ! -f build-web/npm/node_modules/axe-core/axe.min.js ]; then
-  mkdir -p build-web/npm
-  (cd build-web/npm && npm install --no-audit --no-fund --silent axe-core@4.14.1)
+# axe-core, the accessibility check, from npm into the build folder: the version and the
+# digest tests/web/package-lock.json pins, which npm checks before anything is unpacked; no
+# package's scripts run. Installed again whenever the pinned files change.
+mkdir -p build-web/npm
+if ! cmp -s tests/web/package-lock.json build-web/npm/package-lock.json ||
+   ! cmp -s tests/web/package.json build-web/npm/package.json ||
+   [ ! -f build-web/npm/node_modules/axe-core/axe.min.js ]; then
+  cp tests/web/package.json tests/web/package-lock.json build-web/npm/
+  (cd build-web/npm && npm ci --ignore-scripts --no-audit --no-fund --silent)
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON >/dev/null

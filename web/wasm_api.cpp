@@ -115,6 +115,11 @@ EMSCRIPTEN_KEEPALIVE const char* bc_new() {
   return Answer(Session().New());
 }
 
+// Asked before the inputs are replaced: the state, with the question while anything is unsaved.
+EMSCRIPTEN_KEEPALIVE const char* bc_save_question() {
+  return Answer(Session().SaveChangesQuestion());
+}
+
 // The largest estimate file read: a larger one is handed over cut one byte beyond it, for the
 // reader to refuse with its reason.
 EMSCRIPTEN_KEEPALIVE int bc_file_limit() {

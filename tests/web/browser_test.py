@@ -25,7 +25,6 @@ import time
 import traceback
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException, TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -184,11 +183,8 @@ def act(driver, action):
 
 
 def open_file(driver, path):
-    """Chooses a file to open; the question about unsaved inputs, if asked, is answered yes."""
+    """Chooses a file to open, as the chooser "Открыть…" brings up does."""
     element(driver, "FileOpen").send_keys(str(path))
-    with contextlib.suppress(TimeoutException):
-        WebDriverWait(driver, 0.5, ignored_exceptions=(NoAlertPresentException,)).until(
-            lambda d: d.switch_to.alert).accept()
 
 
 def report_lines(driver):
@@ -394,6 +390,78 @@ def keyboard_alone(ctx):
         driver.switch_to.active_element.send_keys(Keys.ESCAPE)
         check(not element(driver, "FormCompare").is_displayed(), "Esc closes the comparison")
         check_equal(active(), "MenuItem_Compare", "the focus back on its button")
+
+
+@test
+def enter_in_every_kind_of_input_and_esc_in_the_comparison(ctx):
+    """Enter in a text field, a count, a list or a box calculates, as "Расчитать" does, and
+    changes nothing of the input (no tick, no pick, no submitted form); Esc anywhere in the
+    comparison closes it and gives the focus back to its button, as the window's Esc closes
+    the comparison's window; elsewhere Esc and Enter leave the comparison alone."""
+    inputs = [
+        ("a size", [], "Edit_b"),
+        ("a size in a group a count opened", [["type", "CSpinEdit_FrontCount", "1"]],
+         "Edit_FrontWidth"),
+        ("a count", [["type", "CSpinEdit_WindowCount", "2"]], "CSpinEdit_WindowCount"),
+        ("the block list", [], "ComboBox_Brick"),
+        ("the mesh list", [], "ComboBox_Masonrymesh"),
+        ("a list in a group", [["type", "CSpinEdit_WindowCount", "2"]], "ComboBox_Window"),
+        ("the total area box", [], "CheckBox_S"),
+        ("a box in a group", [["type", "CSpinEdit_DoorCount", "1"]], "CheckBox_DoorS"),
+    ]
+    failures = []
+    with browser() as driver:
+        for name, actions, field in inputs:
+            open_page(driver, ctx.origin)
+            for action in actions:
+                act(driver, action)
+            driver.execute_script("window.__notReloaded = true")
+            input_before = driver.execute_script(STATE_SCRIPT)
+            driver.execute_script("document.getElementById(arguments[0]).focus()", field)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            shown = report_lines(driver)
+            same_page = driver.execute_script("return window.__notReloaded === true")
+            input_after = driver.execute_script(STATE_SCRIPT)
+            element(driver, "ButtonCalc").click()
+            if not (shown and shown == report_lines(driver) and same_page and
+                    input_after == input_before):
+                failures.append(f"Enter in {name} ({field}): report {shown[:1]}, "
+                                f"the same page {same_page}, the input kept "
+                                f"{input_after == input_before}")
+        in_comparison = [
+            ("its heading", "CompareHeading", None),
+            ("a column's heading", None, "#TableCompare thead button"),
+            ("a price", None, "#TableCompare tbody input"),
+            ("the table's frame", None, ".table-frame"),
+            ("Сохранить в CSV…", "ButtonSaveCsv", None),
+            ("Закрыть", "ButtonCloseCompare", None),
+        ]
+        open_page(driver, ctx.origin)
+        focus = ("const e = arguments[0] ? document.getElementById(arguments[0]) :"
+                 " document.querySelector(arguments[1]);"
+                 "e.focus(); return document.activeElement === e;")
+        for name, id_, selector in in_comparison:
+            element(driver, "MenuItem_Compare").click()
+            check(driver.execute_script(focus, id_, selector), f"the focus on {name}")
+            driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+            closed = not element(driver, "FormCompare").is_displayed()
+            back = driver.execute_script("return document.activeElement.id")
+            if not closed or back != "MenuItem_Compare":
+                failures.append(f"Esc in {name}: closed {closed}, the focus on {back!r}")
+        # A price typed for the form's own block, key by key (which adds that block's row
+        # from the form), keeps the focus; Enter in it calculates nothing. Esc in the form is
+        # not the comparison's.
+        element(driver, "MenuItem_Compare").click()
+        price = driver.find_element(By.CSS_SELECTOR, "#TableCompare tbody input")
+        price.send_keys(Keys.CONTROL, "a")
+        price.send_keys("150", Keys.ENTER)
+        check_equal((report_lines(driver), price.get_attribute("value"),
+                     element(driver, "FormCompare").is_displayed()), ([], "150", True),
+                    "Enter in a price: the report, the price, the comparison")
+        element(driver, "Edit_b").send_keys(Keys.ESCAPE)
+        check(element(driver, "FormCompare").is_displayed(), "Esc in the form: comparing still")
+    check(not failures, "\n".join(failures))
+    ctx.note(f"Enter in {len(inputs)} inputs, Esc in {len(in_comparison)} places")
 
 
 def comparison_rows(driver):
@@ -616,15 +684,20 @@ def works_offline_once_opened(ctx):
     ctx.note(f"offline from its cache of {len(cached[1])} files")
 
 
+def protocol_events(driver, method):
+    """The parameters of the DevTools protocol's events `method` since the last call."""
+    found = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message.get("method") == method:
+            found.append(message["params"])
+    return found
+
+
 def dialogs_opened(driver):
     """The kinds of the JavaScript dialogs the page asked for since the last call. WebDriver
     accepts a question before unloading by itself; the protocol's event still tells it."""
-    kinds = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message.get("method") == "Page.javascriptDialogOpening":
-            kinds.append(message["params"]["type"])
-    return kinds
+    return [params["type"] for params in protocol_events(driver, "Page.javascriptDialogOpening")]
 
 
 @test
@@ -647,6 +720,210 @@ def asks_before_unsaved_inputs_are_lost(ctx):
         driver.execute_script("location.reload()")
         open_page(driver, ctx.origin)
         check_equal(dialogs_opened(driver), [], "questions after the input was typed back")
+
+
+# --- a new estimate, and the question before unsaved inputs are lost -------------------------
+
+PROGRAM = "Калькулятор полистиролбетонных блоков"
+NEW_QUESTION = (PROGRAM, "Сохранить новый расчёт?", "Если не сохранить его, он будет потерян.")
+FILE_QUESTION = (PROGRAM, "Сохранить изменения в расчёте «estimate-version-1»?",
+                 "Если не сохранить их, они будут потеряны.")
+CHANGES = [["type", "Edit_b", "11"], ["type", "CSpinEdit_FrontCount", "2"],
+           ["pick", "ComboBox_Brick", 5], ["calculate"]]
+QUESTION_BUTTONS = {"save": "SaveChangesSave", "discard": "SaveChangesDiscard",
+                    "cancel": "SaveChangesCancel"}
+
+
+def question_box(driver):
+    """The question while it is open: its caption, question and explanation."""
+    if not driver.execute_script("return document.getElementById('SaveChangesBox').open"):
+        return None
+    return tuple(element(driver, name).text
+                 for name in ("SaveChangesCaption", "SaveChangesText", "SaveChangesDetail"))
+
+
+def answer_question(driver, reply):
+    """A button of the question clicked, or Esc or Enter pressed where the focus is."""
+    if reply == "escape":
+        driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    elif reply == "enter":
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+    else:
+        element(driver, QUESTION_BUTTONS[reply]).click()
+
+
+def act_on_page(driver, action):
+    """The case tables' actions, and the page's own: its buttons and a price typed."""
+    if action[0] in ("save", "compare"):
+        element(driver, {"save": "MenuItem_Save", "compare": "MenuItem_Compare"}[action[0]]).click()
+    elif action[0] == "price":
+        price = driver.find_elements(By.CSS_SELECTOR, "#TableCompare tbody input")[action[1]]
+        price.send_keys(Keys.CONTROL, "a")
+        price.send_keys(action[2])
+    else:
+        act(driver, action)
+
+
+def page_shown(driver):
+    return {"inputs": driver.execute_script(STATE_SCRIPT), "report": report_lines(driver),
+            "title": driver.title,
+            "prices": [row[1] for row in comparison_rows(driver)]
+            if element(driver, "FormCompare").is_displayed() else []}
+
+
+def downloaded(folder, before=()):
+    """The files downloaded into `folder` but those named in `before`, once none is partial."""
+    time.sleep(0.3)
+    WebDriverWait(folder, 10).until(lambda f: not any(f.glob("*.crdownload")))
+    return sorted(f.name for f in folder.iterdir() if f.name not in before)
+
+
+@test
+def new_estimate_asks_first_about_unsaved_inputs(ctx):
+    """"Новый расчёт" gives the start values, an empty report and no file, as the window's does.
+    The window's question comes first only while the inputs differ from those the page started
+    with, saved or opened; "Сохранить" downloads the estimate, "Не сохранять" goes on, "Отмена"
+    or Esc leave the page as it was."""
+    opened = ["open", "estimate-version-1.blockcalc"]
+    cases = [
+        # name, what is done first, the question asked, the answer
+        ("the start values", [], None, None),
+        ("a report, the inputs as they started", [["calculate"]], None, None),
+        ("typed and typed back", [["type", "Edit_b", "12"], ["type", "Edit_b", "7"],
+                                  ["calculate"]], None, None),
+        ("changed, then saved", CHANGES + [["save"]], None, None),
+        ("a file opened", [opened], None, None),
+        ("changed: Отмена", CHANGES, NEW_QUESTION, "cancel"),
+        ("changed: Esc", CHANGES, NEW_QUESTION, "escape"),
+        ("changed: Не сохранять", CHANGES, NEW_QUESTION, "discard"),
+        ("changed: Сохранить", CHANGES, NEW_QUESTION, "save"),
+        ("changed: Enter, the default answer", CHANGES, NEW_QUESTION, "enter"),
+        ("a file opened and changed: Не сохранять", [opened, ["type", "Edit_a", "20"]],
+         FILE_QUESTION, "discard"),
+        ("a file opened and changed: Отмена", [opened, ["type", "Edit_a", "20"]],
+         FILE_QUESTION, "cancel"),
+        ("the comparison open, a price typed: Не сохранять",
+         [["compare"], ["price", 0, "150"], ["type", "Edit_b", "9"]], NEW_QUESTION, "discard"),
+    ]
+    failures = []
+    shared_downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+    shared = chromium(downloads=shared_downloads)
+    open_page(shared, ctx.origin)
+    act_on_page(shared, ["compare"])
+    catalogue_prices = page_shown(shared)["prices"]
+    for name, actions, question, reply in cases:
+        # A case that downloads has a browser of its own: Chromium lets a page download one
+        # file unasked.
+        own = reply in ("save", "enter") or ["save"] in actions
+        downloads = (pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-")) if own
+                     else shared_downloads)
+        try:
+            with browser(downloads=downloads) if own else contextlib.nullcontext(shared) as driver:
+                open_page(driver, ctx.origin)
+                start = page_shown(driver)
+                for action in actions:
+                    act_on_page(driver, action)
+                    error_box(driver)
+                comparing = element(driver, "FormCompare").is_displayed()
+                before = page_shown(driver)
+                files = downloaded(downloads)
+                element(driver, "MenuItem_New").click()
+                asked = question_box(driver)
+                if asked != question:
+                    failures.append(f"{name}: asked {asked}, not {question}")
+                    continue
+                if question:
+                    check_equal(driver.execute_script("return document.activeElement.id"),
+                                "SaveChangesSave", f"{name}: the focus on the default answer")
+                    answer_question(driver, reply)
+                    check(not question_box(driver), f"{name}: the question open after {reply}")
+                shown = page_shown(driver)
+                focus = driver.execute_script(
+                    "const e = document.activeElement;"
+                    "return [e.id, e.selectionStart === 0 && e.selectionEnd === e.value.length];")
+                new_files = downloaded(downloads, files)
+                left_unsaved = unsaved(driver)
+            if reply in ("cancel", "escape"):
+                expected = {"page": before, "focus": ["MenuItem_New", False], "downloads": [],
+                            "unsaved": True}
+            else:
+                # The start values again, the comparison open as it was with the catalogue's
+                # prices, the first field's text selected for typing over.
+                expected = {"page": dict(start, prices=catalogue_prices if comparing else []),
+                            "focus": ["Edit_b", True],
+                            "downloads": ["Расчёт.blockcalc"] if reply in ("save", "enter") else [],
+                            "unsaved": False}
+            actual = {"page": shown, "focus": focus, "downloads": new_files,
+                      "unsaved": left_unsaved}
+            for part in expected:
+                if part == "page":
+                    for key in expected["page"]:
+                        if shown[key] != expected["page"][key]:
+                            failures.append(f"{name}: {key}:\n  expected {expected['page'][key]}"
+                                            f"\n  actual   {shown[key]}")
+                elif actual[part] != expected[part]:
+                    failures.append(f"{name}: {part}: expected {expected[part]}, "
+                                    f"actual {actual[part]}")
+            if new_files:
+                saved = json.loads((downloads / new_files[0]).read_text(encoding="utf-8"))
+                check_equal((saved["building"]["length"], saved["gables"]["count"],
+                             saved["block"]["type"]), ("11", 2, 5),
+                            f"{name}: the estimate saved before the new one")
+        finally:
+            if own:
+                shutil.rmtree(downloads, ignore_errors=True)
+    close(shared)
+    shutil.rmtree(shared_downloads, ignore_errors=True)
+    check(not failures, "\n".join(failures))
+    ctx.note(f"{len(cases)} cases")
+
+
+DROP = """
+const transfer = new DataTransfer();
+transfer.items.add(new File([arguments[0]], arguments[1]));
+document.getElementById('RichEdit').dispatchEvent(
+    new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+"""
+
+
+@test
+def open_and_a_dropped_file_ask_first_too(ctx):
+    """Before "Открыть…" brings up its chooser, and before a file dropped on the page is
+    opened, the same question while the inputs are unsaved: "Отмена" leaves the page as it
+    was, "Не сохранять" goes on."""
+    name = "estimate-version-1.blockcalc"
+    text = (HERE.parent / "data" / name).read_text(encoding="utf-8")
+    with browser(events=True) as driver:
+        open_page(driver, ctx.origin)
+        driver.execute_cdp_cmd("Page.setInterceptFileChooserDialog", {"enabled": True})
+        choosers = lambda: len(protocol_events(driver, "Page.fileChooserOpened"))
+        element(driver, "MenuItem_Open").click()
+        check_equal((question_box(driver), choosers()), (None, 1),
+                    "the start values: the chooser at once")
+        act(driver, ["type", "Edit_b", "11"])
+        before = page_shown(driver)
+        element(driver, "MenuItem_Open").click()
+        check_equal(question_box(driver), NEW_QUESTION, "the question before the chooser")
+        answer_question(driver, "cancel")
+        check_equal((page_shown(driver), choosers()), (before, 0), "Отмена: no chooser")
+        element(driver, "MenuItem_Open").click()
+        answer_question(driver, "discard")
+        check_equal((page_shown(driver), choosers()), (before, 1),
+                    "Не сохранять: the chooser, the page as it is until a file is chosen")
+        driver.execute_script(DROP, text, name)
+        check_equal(question_box(driver), NEW_QUESTION, "the question before a dropped file")
+        answer_question(driver, "escape")
+        check_equal(page_shown(driver), before, "Esc: the dropped file not opened")
+        driver.execute_script(DROP, text, name)
+        answer_question(driver, "discard")
+        WebDriverWait(driver, 5).until(lambda d: d.title.startswith("estimate-version-1 — "))
+        check_equal(element(driver, "Edit_b").get_attribute("value"), "10",
+                    "Не сохранять: the dropped file opened")
+        # Opened, nothing is unsaved: the next file is opened unasked.
+        driver.execute_script(DROP, text.replace('"length": "10"', '"length": "14"'),
+                              "другой.blockcalc")
+        WebDriverWait(driver, 5).until(lambda d: d.title.startswith("другой — "))
+        check_equal(question_box(driver), None, "a file after a file, nothing unsaved")
 
 
 AXE_RUN = """
@@ -679,6 +956,12 @@ def no_accessibility_violations(ctx):
         check_equal(role, "alertdialog", "the alert's role")
         viewport(driver, 360, 740)
         found["the page at 360 px"] = driver.execute_script(AXE_RUN)
+        error_box(driver)
+        element(driver, "MenuItem_New").click()
+        check(question_box(driver), "the question is open")
+        found["the question"] = driver.execute_script(AXE_RUN)
+        check_equal(element(driver, "SaveChangesBox").get_attribute("role"), "alertdialog",
+                    "the question's role")
     check_equal({k: v for k, v in found.items() if v}, {}, "axe-core's violations")
 
 
@@ -704,11 +987,56 @@ def usable_at_360_px_with_a_thumb(ctx):
         report = element(driver, "RichEdit").rect
         form = element(driver, "FormCalc").rect
         check(report["y"] >= form["y"] + form["height"], "the report below the inputs")
+        # A fault: the alert whole on the screen.
+        act(driver, ["type", "Edit_BrickLong", "0"])
+        act(driver, ["calculate"])
+        inside = """
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight;
+        """
+        check(driver.execute_script(inside, "ErrorBox"), "the alert on the screen")
+        error_box(driver)
+        # The comparison (its own row a fault): the table scrolls in its frame, the page does
+        # not; the blocks' names stay in view; the box lines up with the report's.
+        element(driver, "MenuItem_Compare").click()
+        check_equal(driver.execute_script("return document.documentElement.scrollWidth"), 360,
+                    "the page's width with the comparison open")
+        held = driver.execute_script("""
+            const frame = document.querySelector('.table-frame');
+            frame.scrollLeft = 300;
+            const name = document.querySelector('#TableCompare tbody th');
+            return [frame.scrollLeft,
+                    name.getBoundingClientRect().left - frame.getBoundingClientRect().left];
+        """)
+        check(held[0] > 0 and abs(held[1]) < 1, f"the names held at the left, scrolled {held}")
+        compare = element(driver, "FormCompare").rect
+        report = element(driver, "RichEdit").rect
+        check_equal((compare["x"], compare["width"]), (report["x"], report["width"]),
+                    "the comparison's edges and the report's")
+        act(driver, ["calculate"])
+        check(driver.execute_script(inside, "ErrorBox"), "the alert on the screen, comparing")
+        error_box(driver)
+        element(driver, "MenuItem_New").click()
+        check(driver.execute_script(inside, "SaveChangesBox"), "the question on the screen")
+        answer_question(driver, "cancel")
     with browser() as driver:
         open_page(driver, ctx.origin)
         report = element(driver, "RichEdit").rect
         form = element(driver, "FormCalc").rect
         check(report["x"] >= form["x"] + form["width"], "the report beside the inputs at 1280 px")
+        # A long report scrolls in its box, and the box is on the screen whole from the start.
+        for action in [["type", "CSpinEdit_FrontCount", "2"],
+                       ["type", "CSpinEdit_WindowCount", "4"], ["type", "CSpinEdit_DoorCount", "2"],
+                       ["calculate"]]:
+            act(driver, action)
+        box = driver.execute_script("""
+            window.scrollTo(0, 0);
+            const report = document.getElementById('RichEdit');
+            return [report.scrollHeight > report.clientHeight,
+                    report.getBoundingClientRect().bottom, innerHeight];
+        """)
+        check(box[0] and box[1] <= box[2],
+              f"the long report's box on the screen (its bottom at {box[1]:.0f} of {box[2]})")
 
 
 def screenshots(ctx):

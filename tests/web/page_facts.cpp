@@ -2,6 +2,7 @@
 
 #include "ui/form_model/estimate_form.h"
 #include "web/core/form_page.h"
+#include "web/core/page_session.h"
 
 namespace blockcalc::webtest {
 
@@ -38,6 +39,16 @@ std::string SiteHost() {
 
 std::string SiteLink() {
   return web::SiteLink();
+}
+
+std::string SaveQuestionState(const std::string& fileName, bool edit) {
+  web::PageSession page;
+  if (!fileName.empty()) {
+    web::PageSession other;
+    page.Open(fileName, other.Save());
+  }
+  if (edit) page.Type(Field::Edit_b, "11");
+  return page.SaveChangesQuestion();
 }
 
 std::vector<std::string> FieldNames() {

@@ -31,6 +31,11 @@ std::string PageTitle();
 std::string SiteHost();
 std::string SiteLink();
 
+// The page's state as its core answers before the inputs are replaced (SaveChangesQuestion),
+// with the start values opened from the file `fileName` (none for an estimate never saved)
+// and then, if `edit`, the building's length typed.
+std::string SaveQuestionState(const std::string& fileName, bool edit);
+
 // The controls' names in the form model's order.
 std::vector<std::string> FieldNames();
 

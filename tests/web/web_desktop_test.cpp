@@ -14,11 +14,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "ui/count_group_box.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
+#include "ui/user_dialogs.h"
 #include "tests/web/page_facts.h"
 #include "web/core/comparison_table.h"
 
@@ -276,6 +279,40 @@ class WebDesktopTest : public QObject {
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(opened_, QStringList{Q(webtest::SiteLink())});
     QCOMPARE(label->text(), Q(webtest::SiteHost()));
+  }
+
+  // Before a new estimate or another file, the page asks the window's question in its words:
+  // about an estimate never saved, or about the file by its name; and asks nothing while
+  // nothing is unsaved.
+  void saveQuestion_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("never saved") << QString() << QString();
+    QTest::newRow("a file") << QStringLiteral("Дом у реки.blockcalc")
+                            << QStringLiteral("Дом у реки");
+    QTest::newRow("a file with dots")
+        << QStringLiteral("дом.v2.blockcalc") << QStringLiteral("дом.v2");
+  }
+  void saveQuestion() {
+    QFETCH(QString, file);
+    QFETCH(QString, document);
+    QVERIFY(!Json::parse(webtest::SaveQuestionState(S(file), false)).contains("question"));
+    const Json page = Json::parse(webtest::SaveQuestionState(S(file), true));
+    QVERIFY(page["unsaved"].get<bool>());
+    QVERIFY(page.contains("question"));
+    QStringList window;
+    QTimer::singleShot(0, this, [&window] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      window << box->windowTitle() << box->text() << box->informativeText();
+      for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::RejectRole) button->click();
+      }
+    });
+    QCOMPARE(AskToSaveChanges(nullptr, document), SaveChangesAnswer::Cancel);
+    const Json& question = page["question"];
+    QCOMPARE((QStringList{Q(question["caption"]), Q(question["text"]), Q(question["detail"])}),
+             window);
   }
 
   // A price reads alike in both: the table's examples, then random texts of the characters

@@ -80,6 +80,19 @@ std::string PageSession::New() {
   return Changed();
 }
 
+std::string PageSession::SaveChangesQuestion() const {
+  return StateWith(nullptr, form_.HasUnsavedChanges());
+}
+
+// An estimate that was never saved is asked about as new; one with a file, by its name.
+PageSession::Question PageSession::SaveQuestion() const {
+  if (documentName_.empty()) {
+    return {"Сохранить новый расчёт?", "Если не сохранить его, он будет потерян."};
+  }
+  return {"Сохранить изменения в расчёте «" + documentName_ + "»?",
+          "Если не сохранить их, они будут потеряны."};
+}
+
 void PageSession::RecomputeComparison() {
   comparison_.Recompute(form_.ReadInput(), form_.Item(Field::ComboBox_Brick),
                         form_.Text(Field::Edit_BrickPrice));
@@ -152,7 +165,7 @@ std::string PageSession::State() const {
   return StateWith(nullptr);
 }
 
-std::string PageSession::StateWith(const ErrorBox* error) const {
+std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const {
   JsonText json;
   json.BeginObject();
   json.Key("fields").BeginObject();
@@ -205,6 +218,14 @@ std::string PageSession::StateWith(const ErrorBox* error) const {
     json.Key("error").BeginObject();
     json.Key("caption").String(error->Caption);
     json.Key("text").String(error->Text);
+    json.EndObject();
+  }
+  if (askToSave) {
+    const Question question = SaveQuestion();
+    json.Key("question").BeginObject();
+    json.Key("caption").String(kProgramName);
+    json.Key("text").String(question.Text);
+    json.Key("detail").String(question.Detail);
     json.EndObject();
   }
   if (comparing_) {

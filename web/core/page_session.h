@@ -40,6 +40,10 @@ class PageSession {
   // "Новый расчёт": the start values, an empty report, no file.
   std::string New();
 
+  // Before a new estimate or another file replaces the inputs: State(), with the question the
+  // page must ask first while anything is unsaved ("Сохранить / Не сохранять / Отмена").
+  std::string SaveChangesQuestion() const;
+
   // What the page shows: every input's text, item, tick and enabled state, which groups are
   // open, the report's lines, the title, whether anything is unsaved, and the comparison
   // while it is open.
@@ -65,10 +69,17 @@ class PageSession {
     std::string Text;
   };
 
+  // The question and its explanation, as the window's box asks it about this estimate.
+  struct Question {
+    std::string Text;
+    std::string_view Detail;
+  };
+  Question SaveQuestion() const;
+
   // The form's inputs changed: a comparison that is open follows them.
   std::string Changed();
   void RecomputeComparison();
-  std::string StateWith(const ErrorBox* error) const;
+  std::string StateWith(const ErrorBox* error, bool askToSave = false) const;
   // The inputs in lines, as the estimate file describes them.
   std::vector<std::string> DescribedInputs() const;
 

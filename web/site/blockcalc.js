@@ -126,16 +126,18 @@
     }
     const body = $('TableCompare').tBodies[0];
     const rows = new Map([...body.rows].map((tr) => [tr.dataset.row, tr]));
-    const order = table.rows.map((r) => String(r.row));
-    const sameOrder = order.length === body.rows.length &&
-                      order.every((row, i) => body.rows[i].dataset.row === row);
     const wanted = table.rows.map((r) => {
       let tr = rows.get(String(r.row));
       if (!tr || tr.dataset.fault !== String(r.fault)) tr = newComparisonRow(r);
       fillComparisonRow(tr, r);
       return tr;
     });
-    if (!sameOrder || wanted.some((tr, i) => body.rows[i] !== tr)) body.replaceChildren(...wanted);
+    // Only the rows out of place are moved: a row taken out of the document loses the focus,
+    // and a price being typed (which can add the form's own block as a row) must keep it.
+    wanted.forEach((tr, i) => {
+      if (body.rows[i] !== tr) body.insertBefore(tr, body.rows[i] || null);
+    });
+    while (body.rows.length > wanted.length) body.lastElementChild.remove();
   }
 
   function newComparisonRow(r) {
@@ -233,14 +235,50 @@
     act(() => core._bc_state());
   }
 
+  // Before the inputs are replaced, the window's question, while the core says anything is
+  // unsaved: "Сохранить" saves (downloads) the estimate first, "Не сохранять" goes on,
+  // "Отмена" (or Esc) leaves everything as it was.
+  function saveChangesFirst(then) {
+    const box = $('SaveChangesBox');
+    if (box.open) return;
+    const question = act(() => core._bc_save_question()).question;
+    if (!question) {
+      then();
+      return;
+    }
+    $('SaveChangesCaption').textContent = question.caption;
+    $('SaveChangesText').textContent = question.text;
+    $('SaveChangesDetail').textContent = question.detail;
+    const from = document.activeElement;
+    box.returnValue = '';
+    box.addEventListener('close', () => {
+      const reply = box.returnValue;
+      if (reply === 'save') save();
+      if (reply === 'save' || reply === 'discard') {
+        then();
+      } else if (from && document.contains(from)) {
+        from.focus();
+      }
+    }, { once: true });
+    box.showModal();
+    $('SaveChangesSave').focus();
+  }
+
+  // "Новый расчёт": the start values and an empty report, the focus in the first field, as
+  // the window does it.
+  function newEstimate() {
+    saveChangesFirst(() => {
+      act(() => core._bc_new());
+      const first = $('Edit_b');
+      first.focus();
+      first.select();
+    });
+  }
+
   // A file chosen or dropped: at most one byte beyond the core's limit is read, and the core
   // says whether it is an estimate.
   async function openFile(file) {
     if (!file) return;
-    if (shown && shown.unsaved &&
-        !window.confirm('Изменения в расчёте не сохранены. Открыть файл и потерять их?')) {
-      return;
-    }
     const limit = core._bc_file_limit();
     const bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
     const name = encoder.encode(file.name);
@@ -341,8 +379,9 @@
       if (heading) act(() => core._bc_heading(Number(heading.dataset.column)));
     });
     $('ButtonSaveCsv').addEventListener('click', saveCsv);
+    $('MenuItem_New').addEventListener('click', newEstimate);
     $('MenuItem_Save').addEventListener('click', save);
-    $('MenuItem_Open').addEventListener('click', () => $('FileOpen').click());
+    $('MenuItem_Open').addEventListener('click', () => saveChangesFirst(() => $('FileOpen').click()));
     $('FileOpen').addEventListener('change', (event) => {
       openFile(event.target.files[0]);
       event.target.value = '';
@@ -353,7 +392,8 @@
     document.addEventListener('drop', (event) => {
       if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
       event.preventDefault();
-      openFile(event.dataTransfer.files[0]);
+      const file = event.dataTransfer.files[0];
+      saveChangesFirst(() => openFile(file));
     });
 
     $('ErrorBox').addEventListener('close', () => {
