@@ -21,8 +21,10 @@ fail() {
   exit 1
 }
 
+# The host's own Qt: on a machine that also has another architecture's Qt (a multiarch ARM
+# cross-build), a bare package name would print both versions run together.
 qt_version() {
-  dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true
+  dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)" 2>/dev/null || true
 }
 
 # What the cross-built Qt holds. The modules we link are Core, Gui, Widgets, PrintSupport and
