@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTextEdit>
 
+#include "estimate_file/estimate_file.h"
 #include "report/report_pdf.h"
 #include "report/report_print.h"
 #include "ui/error_box.h"
