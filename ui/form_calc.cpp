@@ -23,6 +23,7 @@
 #include "ui/error_box.h"
 #include "ui/estimate_document.h"
 #include "ui/form_binding.h"
+#include "ui/hints.h"
 #include "ui/main_menu.h"
 #include "ui/qt_text.h"
 #include "ui/site.h"
@@ -102,7 +103,7 @@ void TFormCalc::ConnectHandlers() {
 
 void TFormCalc::FormCreate() {
   if (firstCreateStep_) firstCreateStep_();
-  AssignHints();
+  AssignCreationHints(*this);
   // The inputs show the form's opening state, in which its rules have run in their order.
   RealignColumn();
   lengthEdit_->setFocus();

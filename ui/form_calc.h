@@ -87,10 +87,6 @@ class TFormCalc : public QWidget {
   // Each input to its field of the form, and the buttons and the report box to their
   // handlers.
   void ConnectHandlers();
-  // The hints of the window, all in form_hints.cpp: the three that come with the layout, and
-  // the rest when the window is created.
-  void AssignLayoutHints();
-  void AssignHints();
   void RealignColumn();
 
   void FormCreate();

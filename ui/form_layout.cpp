@@ -24,6 +24,7 @@
 #include "ui/form_binding.h"
 #include "ui/form_calc.h"
 #include "ui/group_rows.h"
+#include "ui/hints.h"
 #include "ui/main_menu.h"
 #include "ui/qt_text.h"
 #include "ui/site.h"
@@ -148,7 +149,7 @@ void TFormCalc::BuildLayout() {
   BuildReportBox();
   client->addWidget(reportBox_->parentWidget(), 1);
   SetTabOrder();
-  AssignLayoutHints();
+  AssignLayoutHints(*this);
 }
 
 void TFormCalc::BuildBuildingGroup(QVBoxLayout* column) {
