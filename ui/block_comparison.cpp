@@ -709,7 +709,7 @@ void BlockComparisonWindow::ButtonSaveCsvClick() {
     WriteWholeFile(std::filesystem::path(path.toStdU16String()),
                    std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())));
   } catch (const WholeFileError& e) {
-    ShowErrorBox(QStringLiteral("Не удалось сохранить таблицу в файл «%1»: %2")
+    ShowOwnErrorBox(QStringLiteral("Не удалось сохранить таблицу в файл «%1»: %2")
                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
   }
 }
@@ -732,7 +732,7 @@ void BlockComparisonWindow::SavePdfClick() {
   try {
     SaveTablePdf({title, file.Date, inputs_ ? inputs_() : QStringList()}, header, rows, file.Path);
   } catch (const SaveError& e) {
-    ShowErrorBox(e.message());
+    ShowOwnErrorBox(e.message());
   }
 }
 
