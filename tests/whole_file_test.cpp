@@ -214,21 +214,24 @@ TEST_P(WholeFileFailure, LeavesEverythingAsItWas) {
   EXPECT_EQ(Read(folder.path() / "report.pdf"), "the report saved yesterday");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, WholeFileFailure,
-    ::testing::Values(FailureCase{"MissingFolder", Obstacle::MissingFolder, "папка не найдена"},
+// (Outside the macro: a directive inside a macro's arguments is not portable.)
+const FailureCase kFailureCases[] = {
+    {"MissingFolder", Obstacle::MissingFolder, "папка не найдена"},
 #ifdef _WIN32
-                      FailureCase{"FolderIsAFile", Obstacle::FolderIsAFile, "папка не найдена"},
-                      // Windows keeps a read-only file from being replaced, whoever asks.
-                      FailureCase{"ReadOnlyFile", Obstacle::ReadOnlyFile, "нет прав на запись"},
+    {"FolderIsAFile", Obstacle::FolderIsAFile, "папка не найдена"},
+    // Windows keeps a read-only file from being replaced, whoever asks.
+    {"ReadOnlyFile", Obstacle::ReadOnlyFile, "нет прав на запись"},
 #else
-                      FailureCase{"FolderIsAFile", Obstacle::FolderIsAFile,
-                                  "в пути вместо папки указан файл"},
-                      FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, "нет прав на запись"},
+    {"FolderIsAFile", Obstacle::FolderIsAFile, "в пути вместо папки указан файл"},
+    {"ReadOnlyFolder", Obstacle::ReadOnlyFolder, "нет прав на запись"},
 #endif
-                      FailureCase{"NameIsAFolder", Obstacle::NameIsAFolder,
-                                  "под этим именем уже есть папка"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    {"NameIsAFolder", Obstacle::NameIsAFolder, "под этим именем уже есть папка"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, WholeFileFailure, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& row) {
+                           return row.param.name;
+                         });
 
 struct CodeCase {
   int code;
@@ -453,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Socket", Kind::Socket, "это сокет, а не файл", "это сокет, а не файл"},
         KindCase{"Device", Kind::Device, "это устройство, а не файл", "это устройство, а не файл"},
         KindCase{"Folder", Kind::Folder, "это папка, а не файл", "под этим именем уже есть папка"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KindCase>& row) { return row.param.name; });
 #endif
 
 #ifdef _WIN32
