@@ -66,10 +66,14 @@ done
 lanes_json+=']}]}'
 printf '%s\n' "$lanes_json" >build-windows/display-lanes.json
 
+# Optimised as the Linux build is, without its debug information: the downloads are stripped,
+# GCC makes the same code either way (stripped, the two blockcalc.exe differ only in their
+# time stamps), and the debug information made a quarter of this build's time.
 cmake -S . -B build-windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON -DBLOCKCALC_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DBLOCKCALC_WERROR=ON -DBLOCKCALC_BENCHMARKS=OFF \
   -DBLOCKCALC_GTEST_SOURCE=/usr/src/googletest -DBLOCKCALC_QT_TEST_PLATFORM=windows
 cmake --build build-windows
 (cd build-windows && cpack >/dev/null)
