@@ -1,5 +1,5 @@
 // One full recompute of "Сравнение блоков": the twelve estimates with their report lines, the
-// rows' values cut from them, and the sort proxy putting the rows in order again, as every
+// rows' values taken from them, and the sort proxy putting the rows in order again, as every
 // change of a field in the window does.
 
 #include <benchmark/benchmark.h>

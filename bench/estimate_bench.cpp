@@ -67,7 +67,7 @@ void BM_ReportLines(benchmark::State& state) {
 BENCHMARK(BM_ReportLines);
 
 // The engine's share of one full recompute of "Сравнение блоков": the catalogue's blocks and
-// the user's own, each an estimate with its report lines cut into a row. Without Qt, so it
+// the user's own, each an estimate with its report lines made into a row. Without Qt, so it
 // runs on either backend; comparison_bench measures the whole recompute in the window.
 void BM_ComparisonRows(benchmark::State& state) {
   const EstimateInput in = ReadStartTexts();

@@ -1,10 +1,5 @@
 #include "estimate_file/estimate_file.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -16,11 +11,9 @@
 #include "catalogue/form_captions.h"
 #include "catalogue/masonry_lists.h"
 #include "catalogue/preset_sizes.h"
+#include "estimate_file/utf8_text.h"
 
 namespace blockcalc {
-
-EstimateFileError::EstimateFileError(const QString& reason)
-    : std::runtime_error(reason.toStdString()), reason_(reason) {}
 
 namespace {
 
@@ -32,28 +25,8 @@ constexpr int kWallThicknessChoices = static_cast<int>(kWallThicknessItems.size(
 constexpr int kMortarJointChoices = static_cast<int>(kMortarJointItems.size());
 constexpr int kMeshIntervalChoices = static_cast<int>(kMeshIntervalItems.size());
 
-// A text as the field shows it: a control character, which a field takes only when pasted,
-// as the blank it is shown as. A file never holds one, so what is saved opens again.
-QString Shown(QString text) {
-  for (QChar& c : text) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
-  }
-  return text;
-}
-
-QJsonObject Group(const CountGroupFields& g, bool hasSizeList) {
-  QJsonObject group{{"count", g.Count},
-                    {"width", Shown(g.Width)},
-                    {"height", Shown(g.Height)},
-                    {"totalAreaTicked", g.UseTotalArea},
-                    {"totalArea", Shown(g.TotalArea)}};
-  if (hasSizeList) group.insert(QStringLiteral("size"), g.SizeItem);
-  return group;
-}
-
-[[noreturn]] void Refuse(const QString& reason) {
-  throw EstimateFileError(reason);
-}
+// The longest unknown key a message shows, in UTF-16 code units.
+constexpr std::size_t kShownKeyLength = 40;
 
 using Json = nlohmann::json;
 
@@ -61,18 +34,44 @@ using Json = nlohmann::json;
 // of a list go by the list's key.
 using KeyPath = std::vector<std::string>;
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7f;
 }
 
-// A key the format does not have, as a message can show it: at most 40 letters, and a control
-// character as a question mark.
-QString UnknownKey(const std::string& key) {
-  QString shown = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
-  for (QChar& c : shown) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char('?');
+// A text as the field shows it: a control character, which a field takes only when pasted,
+// as the blank it is shown as. A file never holds one, so what is saved opens again. (In
+// UTF-8 a control character is one byte, and no other character has such a byte.)
+std::string Shown(std::string text) {
+  for (char& c : text) {
+    if (IsControl(static_cast<unsigned char>(c))) c = ' ';
   }
-  return shown.size() > 40 ? shown.left(40) + QStringLiteral("…") : shown;
+  return text;
+}
+
+[[noreturn]] void Refuse(const std::string& reason) {
+  throw EstimateFileError(reason);
+}
+
+// A key the format does not have, as a message can show it: at most 40 letters, counted as
+// the window counts them, and a control character as a question mark. A letter cut in half
+// at the end shows as a question mark too.
+std::string UnknownKey(std::string_view key) {
+  std::string shown;
+  std::size_t units = 0;
+  std::size_t at = 0;
+  while (at < key.size() && units < kShownKeyLength) {
+    const std::size_t start = at;
+    const char32_t c = utf8::Next(key, at);
+    const std::size_t width = c >= 0x10000 ? 2 : 1;
+    units += width;
+    if (units > kShownKeyLength || c < 0x20 || c == 0x7f) {
+      shown += '?';
+    } else {
+      shown.append(key.substr(start, at - start));
+    }
+  }
+  if (utf8::Utf16Length(key) > kShownKeyLength) shown += "…";
+  return shown;
 }
 
 std::string_view CaptionIn(const captions::CountGroup& group, std::string_view key) {
@@ -127,28 +126,46 @@ std::string_view InnerCaption(std::string_view group, std::string_view key) {
 
 // A field or group as the window names it: "Оконные проемы → Количество окон"; what the
 // format lacks goes by its key in the file.
-QString Name(const KeyPath& path) {
-  QStringList parts;
+std::string Name(const KeyPath& path) {
+  std::string name;
+  const auto add = [&name](std::string_view part) {
+    if (!name.empty()) name += " → ";
+    name += part;
+  };
   for (std::size_t i = 0; i < path.size(); ++i) {
-    std::string_view caption;
     if (i == 0 && path[0] == "blockPrices") {
-      parts << Utf8(captions::kComparison) << Utf8(captions::kComparisonPrices);
+      add(captions::kComparison);
+      add(captions::kComparisonPrices);
       continue;
     }
+    std::string_view caption;
     if (i == 0) caption = TopCaption(path[0]);
     if (i == 1) caption = InnerCaption(path[0], path[1]);
-    parts << (caption.empty() ? UnknownKey(path[i]) : Utf8(caption));
+    add(caption.empty() ? UnknownKey(path[i]) : std::string(caption));
   }
-  return parts.join(QStringLiteral(" → "));
+  return name;
 }
+
+// A reason that names a field: the words before the name and after it.
+struct NamedReason {
+  std::string Before;
+  std::string After;
+
+  std::string For(const KeyPath& path) const { return Before + Name(path) + After; }
+};
 
 // The first thing wrong with the file's texts and keys that the reader's checks of values
 // would not see: a key twice in an object (a JSON object keeps only one of them), a control
 // character in a text.
 struct Flaw {
   KeyPath Path;
-  QString Reason;  // with %1 for the name
+  NamedReason Reason;
 };
+
+std::string ControlCharacterCode(unsigned char c) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("00") + kDigits[c >> 4] + kDigits[c & 0xF];
+}
 
 // Reads the file's JSON into a tree, keeping what the tree cannot show: keys that come twice
 // and texts with control characters are noted with where they are, and a text the parser
@@ -166,10 +183,10 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return false; }  // no JSON text has one
 
   bool string(string_t& text) override {
-    for (const unsigned char c : text) {
-      if (c < 0x20 || c == 0x7f) {
-        Note(Path(), QStringLiteral("поле «%1» содержит управляющий символ U+") +
-                         QString::number(c, 16).rightJustified(4, QLatin1Char('0')).toUpper());
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (IsControl(byte)) {
+        Note(Path(), {"поле «", "» содержит управляющий символ U+" + ControlCharacterCode(byte)});
         break;
       }
     }
@@ -188,8 +205,8 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
       path.push_back(key);
       const bool group =
           path.size() == 1 && !TopCaption(key).empty() && key != "format" && key != "version";
-      Note(std::move(path), group ? QStringLiteral("группа «%1» записана дважды")
-                                  : QStringLiteral("поле «%1» записано дважды"));
+      Note(std::move(path), group ? NamedReason{"группа «", "» записана дважды"}
+                                  : NamedReason{"поле «", "» записано дважды"});
     }
     level.Key = std::move(key);
     level.HasKey = true;
@@ -199,15 +216,17 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
   bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception& error) override {
     position_ = position;
-    const std::string_view what = error.what();
+    // The parser's own words, without the bytes it last read, which are the file's and may
+    // say anything.
+    std::string_view what = error.what();
+    what = what.substr(0, what.find("; last read: "));
     // A text the parser refuses is named by its field, where it is a field's value.
-    if (const std::size_t control = what.find("invalid string: control character U+");
-        control != what.npos) {
-      const std::string_view code = what.substr(control + 36, 4);
-      textFlaw_ = QStringLiteral("поле «%1» содержит управляющий символ U+") +
-                  QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
+    static constexpr std::string_view kControl = "invalid string: control character U+";
+    if (const std::size_t control = what.find(kControl); control != what.npos) {
+      textFlaw_ = NamedReason{"поле «", "» содержит управляющий символ U+" +
+                                            std::string(what.substr(control + kControl.size(), 4))};
     } else if (what.find("invalid string: surrogate") != what.npos) {
-      textFlaw_ = QStringLiteral("поле «%1» содержит непарный суррогат UTF-16");
+      textFlaw_ = NamedReason{"поле «", "» содержит непарный суррогат UTF-16"};
     }
     if (!open_.empty() && (open_.back().HasKey || open_.back().Value->is_array())) {
       textPath_ = Path();
@@ -220,9 +239,9 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
   bool TooDeep() const { return tooDeep_; }
   std::size_t ErrorPosition() const { return position_; }
   // The reason for a text the parser refused inside a field's value, if it was one.
-  std::optional<QString> TextError() const {
-    if (textFlaw_.isEmpty() || textPath_.empty()) return std::nullopt;
-    return textFlaw_.arg(Name(textPath_));
+  std::optional<std::string> TextError() const {
+    if (!textFlaw_ || textPath_.empty()) return std::nullopt;
+    return textFlaw_->For(textPath_);
   }
 
  private:
@@ -241,8 +260,8 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
     return path;
   }
 
-  void Note(KeyPath path, const QString& reason) {
-    if (!flaw_) flaw_ = Flaw{std::move(path), reason};
+  void Note(KeyPath path, NamedReason reason) {
+    if (!flaw_) flaw_ = Flaw{std::move(path), std::move(reason)};
   }
 
   // Puts a value where the parser is, and returns where it went.
@@ -292,7 +311,7 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
   std::optional<Flaw> flaw_;
   bool tooDeep_ = false;
   std::size_t position_ = 0;
-  QString textFlaw_;
+  std::optional<NamedReason> textFlaw_;
   KeyPath textPath_;
 };
 
@@ -306,49 +325,44 @@ class ObjectReader {
   void RefuseTheRest() const {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
       if (std::find(read_.begin(), read_.end(), it.key()) != read_.end()) continue;
-      if (path_.empty()) Refuse(QStringLiteral("лишнее поле «%1»").arg(UnknownKey(it.key())));
-      Refuse(QStringLiteral("лишнее поле «%1» в группе «%2»")
-                 .arg(UnknownKey(it.key()), blockcalc::Name(path_)));
+      if (path_.empty()) Refuse("лишнее поле «" + UnknownKey(it.key()) + "»");
+      Refuse("лишнее поле «" + UnknownKey(it.key()) + "» в группе «" + blockcalc::Name(path_) +
+             "»");
     }
   }
 
-  QString Text(const char* key) {
+  std::string Text(const char* key) {
     const Json& value = Take(key);
-    QString text;
-    if (value.is_string()) text = Utf8(value.get_ref<const std::string&>());
-    if (!value.is_string() || text.size() > kMaxFieldText) {
-      Refuse(QStringLiteral("поле «%1» должно быть строкой не длиннее %2 символов")
-                 .arg(Name(key))
-                 .arg(kMaxFieldText));
+    if (!value.is_string() ||
+        utf8::Utf16Length(value.get_ref<const std::string&>()) > kMaxFieldText) {
+      Refuse("поле «" + Name(key) + "» должно быть строкой не длиннее " +
+             std::to_string(kMaxFieldText) + " символов");
     }
-    return text;
+    return value.get<std::string>();
   }
 
   // An array of exactly `count` texts.
-  QStringList Texts(const char* key, int count) {
+  std::vector<std::string> Texts(const char* key, int count) {
     const Json& value = Take(key);
     bool ok = value.is_array() && value.size() == static_cast<std::size_t>(count);
-    QStringList texts;
+    std::vector<std::string> texts;
     if (ok) {
       for (const Json& item : value) {
-        ok = ok && item.is_string();
-        if (item.is_string()) texts.append(Utf8(item.get_ref<const std::string&>()));
-        ok = ok && texts.last().size() <= kMaxFieldText;
+        ok = ok && item.is_string() &&
+             utf8::Utf16Length(item.get_ref<const std::string&>()) <= kMaxFieldText;
+        if (item.is_string()) texts.push_back(item.get<std::string>());
       }
     }
     if (!ok) {
-      Refuse(QStringLiteral("поле «%1» должно быть списком из %2 строк не длиннее %3 символов")
-                 .arg(Name(key))
-                 .arg(count)
-                 .arg(kMaxFieldText));
+      Refuse("поле «" + Name(key) + "» должно быть списком из " + std::to_string(count) +
+             " строк не длиннее " + std::to_string(kMaxFieldText) + " символов");
     }
     return texts;
   }
 
   bool Flag(const char* key) {
     const Json& value = Take(key);
-    if (!value.is_boolean())
-      Refuse(QStringLiteral("поле «%1» должно быть true или false").arg(Name(key)));
+    if (!value.is_boolean()) Refuse("поле «" + Name(key) + "» должно быть true или false");
     return value.get<bool>();
   }
 
@@ -356,10 +370,8 @@ class ObjectReader {
     const Json& value = Take(key);
     const double number = value.is_number() ? value.get<double>() : 0.5;
     if (number != std::floor(number) || number < first || number > last) {
-      Refuse(QStringLiteral("поле «%1» должно быть целым числом от %2 до %3")
-                 .arg(Name(key))
-                 .arg(first)
-                 .arg(last));
+      Refuse("поле «" + Name(key) + "» должно быть целым числом от " + std::to_string(first) +
+             " до " + std::to_string(last));
     }
     return static_cast<int>(number);
   }
@@ -369,12 +381,11 @@ class ObjectReader {
 
   ObjectReader Group(const char* key) {
     const Json& value = Take(key, true);
-    if (!value.is_object())
-      Refuse(QStringLiteral("группа «%1» должна быть объектом JSON").arg(Name(key)));
+    if (!value.is_object()) Refuse("группа «" + Name(key) + "» должна быть объектом JSON");
     return ObjectReader(value, PathTo(key));
   }
 
-  QString Name(const char* key) const { return blockcalc::Name(PathTo(key)); }
+  std::string Name(const char* key) const { return blockcalc::Name(PathTo(key)); }
 
  private:
   KeyPath PathTo(const char* key) const {
@@ -386,10 +397,7 @@ class ObjectReader {
   const Json& Take(const char* key, bool group = false) {
     read_.emplace_back(key);
     const auto found = object_.find(key);
-    if (found == object_.end()) {
-      Refuse((group ? QStringLiteral("нет группы «%1»") : QStringLiteral("нет поля «%1»"))
-                 .arg(Name(key)));
-    }
+    if (found == object_.end()) Refuse((group ? "нет группы «" : "нет поля «") + Name(key) + "»");
     return *found;
   }
 
@@ -398,10 +406,10 @@ class ObjectReader {
   std::vector<std::string> read_;
 };
 
-CountGroupFields ReadGroup(ObjectReader& parent, const char* key, int sizeItems) {
+CountGroupValues ReadGroup(ObjectReader& parent, const char* key, int sizeItems) {
   ObjectReader group = parent.Group(key);
-  CountGroupFields g;
-  g.Count = group.Whole("count", 0, kMaxCount);
+  CountGroupValues g;
+  g.Count = group.Whole("count", kMinCount, kMaxCount);
   if (sizeItems > 0) g.SizeItem = group.Item("size", sizeItems);
   g.Width = group.Text("width");
   g.Height = group.Text("height");
@@ -411,18 +419,17 @@ CountGroupFields ReadGroup(ObjectReader& parent, const char* key, int sizeItems)
   // A group without pieces is collapsed, its box cleared and out of reach: a window in that
   // state could never be put right.
   if (g.Count == 0 && g.UseTotalArea) {
-    Refuse(
-        QStringLiteral("флажок «%1» отмечен при количестве 0").arg(group.Name("totalAreaTicked")));
+    Refuse("флажок «" + group.Name("totalAreaTicked") + "» отмечен при количестве 0");
   }
   return g;
 }
 
 // Line and column, from 1, of the `position`th byte of `text`, counting letters, not bytes.
-QString Place(QByteArrayView text, std::size_t position) {
-  const qsizetype end = std::min(static_cast<qsizetype>(position) - 1, text.size());
+std::string Place(std::string_view text, std::size_t position) {
+  const std::size_t end = std::min(position > 0 ? position - 1 : 0, text.size());
   int line = 1;
   int column = 1;
-  for (qsizetype i = 0; i < end; ++i) {
+  for (std::size_t i = 0; i < end; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
       ++line;
@@ -431,120 +438,150 @@ QString Place(QByteArrayView text, std::size_t position) {
       ++column;
     }
   }
-  return QStringLiteral("строка %1, позиция %2").arg(line).arg(column);
+  return "строка " + std::to_string(line) + ", позиция " + std::to_string(column);
 }
 
-}  // namespace
+bool IsBlankOnly(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (!utf8::IsBlank(utf8::Next(text, at))) return false;
+  }
+  return true;
+}
 
-namespace {
+Json Group(const CountGroupValues& g, bool hasSizeList) {
+  Json group = Json::object();
+  group["count"] = g.Count;
+  group["width"] = Shown(g.Width);
+  group["height"] = Shown(g.Height);
+  group["totalAreaTicked"] = g.UseTotalArea;
+  group["totalArea"] = Shown(g.TotalArea);
+  if (hasSizeList) group["size"] = g.SizeItem;
+  return group;
+}
 
 // "Окна: 3 шт, ширина 1.15 м, высота 1.90 м", "Окна: 2 шт, общая площадь 6 м2", "Окна: нет".
-QString DescribeGroup(const QString& what, const CountGroupFields& g) {
-  if (g.Count == 0) return QStringLiteral("%1: нет").arg(what);
-  const QString count = QStringLiteral("%1: %2 шт, ").arg(what).arg(g.Count);
-  if (g.UseTotalArea) return count + QStringLiteral("общая площадь %1 м2").arg(g.TotalArea);
-  return count + QStringLiteral("ширина %1 м, высота %2 м").arg(g.Width, g.Height);
+std::string DescribeGroup(std::string_view what, const CountGroupValues& g) {
+  const std::string name(what);
+  if (g.Count == 0) return name + ": нет";
+  const std::string count = name + ": " + std::to_string(g.Count) + " шт, ";
+  if (g.UseTotalArea) return count + "общая площадь " + g.TotalArea + " м2";
+  return count + "ширина " + g.Width + " м, высота " + g.Height + " м";
 }
 
 template <typename Items>
-QString Item(const Items& items, int index) {
+std::string Item(const Items& items, int index) {
   return index >= 0 && index < static_cast<int>(items.size())
-             ? Utf8(items[static_cast<std::size_t>(index)])
-             : QString();
+             ? std::string(items[static_cast<std::size_t>(index)])
+             : std::string();
+}
+
+// The text with its first letter small, for the middle of a sentence: a capital Latin or
+// Cyrillic letter.
+std::string WithSmallFirstLetter(std::string text) {
+  if (text.empty()) return text;
+  std::size_t at = 0;
+  const char32_t c = utf8::Next(text, at);
+  if (c >= U'A' && c <= U'Z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  } else if (c >= U'А' && c <= U'Я') {
+    // U+0410..U+042F become U+0430..U+044F: within one lead byte or across to the next.
+    const char32_t small = c + 0x20;
+    text.replace(0, at,
+                 std::string{static_cast<char>(0xC0 | (small >> 6)),
+                             static_cast<char>(0x80 | (small & 0x3F))});
+  } else if (c == U'Ё') {
+    text.replace(0, at, "ё");
+  }
+  return text;
 }
 
 }  // namespace
 
-QStringList DescribeInputs(const EstimateFields& f) {
-  QStringList lines;
-  lines.append(f.UseTotalWallArea
-                   ? QStringLiteral("Строение: общая площадь стен %1 м2").arg(f.TotalWallArea)
-                   : QStringLiteral("Строение: длина %1 м, ширина %2 м, высота по углам %3 м")
-                         .arg(f.BuildingLength, f.BuildingWidth, f.CornerHeight));
-  lines.append(DescribeGroup(QStringLiteral("Фронтоны"), f.Gables));
-  lines.append(DescribeGroup(QStringLiteral("Окна"), f.Windows));
-  lines.append(DescribeGroup(QStringLiteral("Двери"), f.Doors));
+std::vector<std::string> DescribeInputs(const FormValues& f) {
+  std::vector<std::string> lines;
+  lines.push_back(f.UseTotalWallArea
+                      ? "Строение: общая площадь стен " + f.TotalWallArea + " м2"
+                      : "Строение: длина " + f.BuildingLength + " м, ширина " + f.BuildingWidth +
+                            " м, высота по углам " + f.CornerHeight + " м");
+  lines.push_back(DescribeGroup("Фронтоны", f.Gables));
+  lines.push_back(DescribeGroup("Окна", f.Windows));
+  lines.push_back(DescribeGroup("Двери", f.Doors));
   const auto block = BlockForSelectorItem(f.BlockItem);
-  lines.append(
-      QStringLiteral("Блок: %1").arg(block ? Utf8(block->Name) : QStringLiteral("свои размеры")));
-  lines.append(QStringLiteral("Размер блока: %1х%2х%3 мм, вес %4 кг, цена %5 р")
-                   .arg(f.BlockLength, f.BlockWidth, f.BlockHeight, f.BlockWeight, f.BlockPrice));
-  QString mesh = Item(kMeshIntervalItems, f.MeshIntervalItem);
-  if (!mesh.isEmpty()) mesh[0] = mesh[0].toLower();
-  lines.append(QStringLiteral("Кладка: стены в %1 бл., раствор %2 мм, сетка %3")
-                   .arg(Item(kWallThicknessItems, f.WallThicknessItem),
-                        Item(kMortarJointItems, f.MortarJointItem), mesh));
+  lines.push_back("Блок: " + (block ? std::string(block->Name) : std::string("свои размеры")));
+  lines.push_back("Размер блока: " + f.BlockLength + "х" + f.BlockWidth + "х" + f.BlockHeight +
+                  " мм, вес " + f.BlockWeight + " кг, цена " + f.BlockPrice + " р");
+  lines.push_back("Кладка: стены в " + Item(kWallThicknessItems, f.WallThicknessItem) +
+                  " бл., раствор " + Item(kMortarJointItems, f.MortarJointItem) + " мм, сетка " +
+                  WithSmallFirstLetter(Item(kMeshIntervalItems, f.MeshIntervalItem)));
   return lines;
 }
 
-QByteArray WriteEstimateFile(const EstimateFields& f) {
-  const QJsonObject building{{"length", Shown(f.BuildingLength)},
-                             {"width", Shown(f.BuildingWidth)},
-                             {"cornerHeight", Shown(f.CornerHeight)},
-                             {"totalAreaTicked", f.UseTotalWallArea},
-                             {"totalArea", Shown(f.TotalWallArea)}};
-  const QJsonObject block{{"type", f.BlockItem},
-                          {"length", Shown(f.BlockLength)},
-                          {"width", Shown(f.BlockWidth)},
-                          {"height", Shown(f.BlockHeight)},
-                          {"weight", Shown(f.BlockWeight)},
-                          {"price", Shown(f.BlockPrice)},
-                          {"wallThickness", f.WallThicknessItem},
-                          {"mortarJoint", f.MortarJointItem},
-                          {"meshInterval", f.MeshIntervalItem}};
-  const QJsonObject file{{"format", QString::fromLatin1(kEstimateFormatName)},
-                         {"version", kEstimateFormatVersion},
-                         {"building", building},
-                         {"block", block},
-                         {"gables", Group(f.Gables, false)},
-                         {"windows", Group(f.Windows, true)},
-                         {"doors", Group(f.Doors, true)}};
-  if (!f.BlockPrices.isEmpty()) {
-    QJsonObject withPrices = file;
-    QJsonArray prices;
-    for (const QString& price : f.BlockPrices) prices.append(Shown(price));
-    withPrices.insert(QStringLiteral("blockPrices"), prices);
-    return QJsonDocument(withPrices).toJson(QJsonDocument::Indented);
+std::string WriteEstimateFile(const FormValues& f) {
+  Json building = Json::object();
+  building["length"] = Shown(f.BuildingLength);
+  building["width"] = Shown(f.BuildingWidth);
+  building["cornerHeight"] = Shown(f.CornerHeight);
+  building["totalAreaTicked"] = f.UseTotalWallArea;
+  building["totalArea"] = Shown(f.TotalWallArea);
+  Json block = Json::object();
+  block["type"] = f.BlockItem;
+  block["length"] = Shown(f.BlockLength);
+  block["width"] = Shown(f.BlockWidth);
+  block["height"] = Shown(f.BlockHeight);
+  block["weight"] = Shown(f.BlockWeight);
+  block["price"] = Shown(f.BlockPrice);
+  block["wallThickness"] = f.WallThicknessItem;
+  block["mortarJoint"] = f.MortarJointItem;
+  block["meshInterval"] = f.MeshIntervalItem;
+  Json file = Json::object();
+  file["format"] = kEstimateFormatName;
+  file["version"] = kEstimateFormatVersion;
+  file["building"] = std::move(building);
+  file["block"] = std::move(block);
+  file["gables"] = Group(f.Gables, false);
+  file["windows"] = Group(f.Windows, true);
+  file["doors"] = Group(f.Doors, true);
+  if (!f.BlockPrices.empty()) {
+    Json prices = Json::array();
+    for (const std::string& price : f.BlockPrices) prices.push_back(Shown(price));
+    file["blockPrices"] = std::move(prices);
   }
-  return QJsonDocument(file).toJson(QJsonDocument::Indented);
+  // A text that is no UTF-8 (none the window gives) is written with U+FFFD where it breaks.
+  return file.dump(4, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
-EstimateFields ReadEstimateFile(const QByteArray& bytes) {
-  if (bytes.size() > kMaxEstimateFileBytes) Refuse(QStringLiteral("файл больше 1 МиБ"));
-  QByteArrayView text(bytes);
-  if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);  // a byte-order mark
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decoded = utf8.decode(text);
-  if (utf8.hasError()) Refuse(QStringLiteral("файл не в кодировке UTF-8"));
-  if (decoded.trimmed().isEmpty()) Refuse(QStringLiteral("файл пуст"));
+FormValues ReadEstimateFile(std::string_view text) {
+  if (text.size() > kMaxEstimateFileBytes) Refuse("файл больше 1 МиБ");
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
+  if (!utf8::IsValid(text)) Refuse("файл не в кодировке UTF-8");
+  if (IsBlankOnly(text)) Refuse("файл пуст");
 
   TreeBuilder tree;
   if (!Json::sax_parse(text.begin(), text.end(), &tree)) {
     if (tree.TooDeep()) {
-      Refuse(QStringLiteral("файл не в формате JSON (вложенность глубже %1 уровней)")
-                 .arg(TreeBuilder::kMaxDepth));
+      Refuse("файл не в формате JSON (вложенность глубже " +
+             std::to_string(TreeBuilder::kMaxDepth) + " уровней)");
     }
     if (const auto reason = tree.TextError()) Refuse(*reason);
-    Refuse(QStringLiteral("файл не в формате JSON (ошибка: %1)")
-               .arg(Place(text, tree.ErrorPosition())));
+    Refuse("файл не в формате JSON (ошибка: " + Place(text, tree.ErrorPosition()) + ")");
   }
   const Json& root = tree.Root();
   const auto format = root.is_object() ? root.find("format") : root.end();
   if (!root.is_object() || format == root.end() || *format != kEstimateFormatName) {
-    Refuse(QStringLiteral("это не файл расчёта"));
+    Refuse("это не файл расчёта");
   }
   const auto version = root.find("version");
-  if (version == root.end()) Refuse(QStringLiteral("не указана версия формата файла"));
+  if (version == root.end()) Refuse("не указана версия формата файла");
   const double number = version->is_number() ? version->get<double>() : 0;
   // A newer version may hold what this one does not know. Its number would tell the user
   // nothing.
   if (number > kEstimateFormatVersion && number == std::floor(number)) {
-    Refuse(QStringLiteral("файл сохранён более новой версией программы"));
+    Refuse("файл сохранён более новой версией программы");
   }
-  if (const auto& flaw = tree.FirstFlaw()) Refuse(flaw->Reason.arg(Name(flaw->Path)));
-  if (number != kEstimateFormatVersion) Refuse(QStringLiteral("неверная версия формата файла"));
+  if (const auto& flaw = tree.FirstFlaw()) Refuse(flaw->Reason.For(flaw->Path));
+  if (number != kEstimateFormatVersion) Refuse("неверная версия формата файла");
 
-  EstimateFields f;
+  FormValues f;
   ObjectReader file(root, {});
   file.Text("format");
   file.Whole("version", 1, kEstimateFormatVersion);

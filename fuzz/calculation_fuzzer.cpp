@@ -19,6 +19,7 @@ namespace blockcalc::fuzz {
 namespace {
 
 using checker::CheckReport;
+using checker::CheckReportData;
 using checker::kMortarItems;
 using checker::kWallThicknessItems;
 
@@ -195,5 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CalculationReport report = RunCalculation(f.in);
   const std::string wrong = CheckReport(f.in, f.wallItem, f.mortarItem, report);
   if (!wrong.empty()) Fail(f, report, wrong);
+  // The lines as data, which the comparison and a web page read part by part.
+  const std::string wrongData =
+      CheckReportData(f.in, f.wallItem, f.mortarItem, CalculateReportData(f.in));
+  if (!wrongData.empty()) Fail(f, report, "as data: " + wrongData);
   return 0;
 }

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "estimate_file/estimate_file.h"
+#include "estimate_file/utf8_text.h"
 
 namespace {
 
@@ -14,54 +17,51 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// A text a field can show as it is: within its length, no control character, no half of a
-// surrogate pair.
-void CheckText(const QString& text) {
-  Check(text.size() <= blockcalc::kMaxFieldText);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    Check(c.unicode() >= 0x20 && c.unicode() != 0x7f);
-    if (c.isHighSurrogate()) {
-      Check(i + 1 < text.size() && text[i + 1].isLowSurrogate());
-      ++i;
-    } else {
-      Check(!c.isLowSurrogate());
-    }
+// A text a field can show as it is: UTF-8 (so no half of a surrogate pair), within the field's
+// length, no control character.
+void CheckText(const std::string& text) {
+  Check(blockcalc::utf8::IsValid(text));
+  Check(blockcalc::utf8::Utf16Length(text) <= blockcalc::kMaxFieldText);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    Check(byte >= 0x20 && byte != 0x7f);
   }
 }
 
-void CheckGroup(const blockcalc::CountGroupFields& g) {
-  Check(g.Count >= 0 && g.Count <= blockcalc::kMaxCount);
+void CheckGroup(const blockcalc::CountGroupValues& g) {
+  Check(g.Count >= blockcalc::kMinCount && g.Count <= blockcalc::kMaxCount);
   Check(g.SizeItem >= 0 && g.SizeItem <= 6);
-  for (const QString* text : {&g.Width, &g.Height, &g.TotalArea}) CheckText(*text);
+  for (const std::string* text : {&g.Width, &g.Height, &g.TotalArea}) CheckText(*text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  blockcalc::EstimateFields fields;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  blockcalc::FormValues fields;
   try {
     fields = blockcalc::ReadEstimateFile(bytes);
   } catch (const blockcalc::EstimateFileError& e) {
-    Check(!e.reason().isEmpty());
+    Check(*e.what() != '\0');
+    Check(blockcalc::utf8::IsValid(e.what()));
     return 0;
   }
   Check(fields.BlockItem >= 0 && fields.BlockItem <= 11);
   Check(fields.WallThicknessItem >= 0 && fields.WallThicknessItem <= 4);
   Check(fields.MortarJointItem >= 0 && fields.MortarJointItem <= 5);
   Check(fields.MeshIntervalItem >= 0 && fields.MeshIntervalItem <= 5);
-  for (const QString* text : {&fields.BuildingLength, &fields.BuildingWidth, &fields.CornerHeight,
-                              &fields.TotalWallArea, &fields.BlockLength, &fields.BlockWidth,
-                              &fields.BlockHeight, &fields.BlockWeight, &fields.BlockPrice}) {
+  for (const std::string* text :
+       {&fields.BuildingLength, &fields.BuildingWidth, &fields.CornerHeight, &fields.TotalWallArea,
+        &fields.BlockLength, &fields.BlockWidth, &fields.BlockHeight, &fields.BlockWeight,
+        &fields.BlockPrice}) {
     CheckText(*text);
   }
   CheckGroup(fields.Gables);
   CheckGroup(fields.Windows);
   CheckGroup(fields.Doors);
   Check(fields.Gables.SizeItem == 0);
-  Check(fields.BlockPrices.isEmpty() || fields.BlockPrices.size() == 11);
-  for (const QString& price : fields.BlockPrices) CheckText(price);
+  Check(fields.BlockPrices.empty() || fields.BlockPrices.size() == 11);
+  for (const std::string& price : fields.BlockPrices) CheckText(price);
   Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
   return 0;
 }

@@ -7,30 +7,37 @@
 
 #include "engine/estimate.h"
 #include "engine/float_fault.h"
+#include "report/report_lines.h"
 
 namespace blockcalc {
 
-// A value of the comparison: which report line it comes from, its unit, and its column's
-// heading.
+// A value of the comparison: the report line it is taken from, and its column's heading.
 struct ComparisonColumn {
-  std::string_view Label;    // the report line's label, "Общий вес: "
-  std::string_view Unit;     // the line's unit, " кг"
+  ReportItem Item;
+  // The line's label and unit, as the report writes them (its own words, kReportItems): what
+  // stands around the value in the report's text.
+  std::string_view Label;
+  std::string_view Unit;
   std::string_view Heading;  // "\n" where a narrow column breaks it
 };
 
+constexpr ComparisonColumn ColumnOf(ReportItem item, std::string_view heading) {
+  return {item, WordsOf(item).Label, WordsOf(item).Unit, heading};
+}
+
 // The values the report gives for one block, in the comparison's order.
 inline constexpr std::array<ComparisonColumn, 11> kComparisonColumns{{
-    {"Толщина стены: ", " мм", "Толщина\nстены, мм"},
-    {"Общее количество блоков: ", " шт", "Блоков,\nшт"},
-    {"Общий вес блоков: ", " кг", "Вес\nблоков, кг"},
-    {"Общий объем блоков: ", " м3", "Объём\nблоков, м3"},
-    {"Общая цена блоков: ", " р", "Стоимость\nблоков, р"},
-    {"Общее количество раствора: ", " м3", "Раствор,\nм3"},
-    {"Общий вес раствора: ", " кг", "Вес\nраствора, кг"},
-    {"Общий вес: ", " кг", "Общий\nвес, кг"},
-    {"Количество рядов с учетом швов: ", " шт", "Рядов,\nшт"},
-    {"Количество кладочной сетки: ", " м", "Кладочная\nсетка, м"},
-    {"Нагрузка на фундамент от стен: ", " кг/см2", "Нагрузка на\nфундамент,\nкг/см2"},
+    ColumnOf(ReportItem::WallThicknessMm, "Толщина\nстены, мм"),
+    ColumnOf(ReportItem::BlockCount, "Блоков,\nшт"),
+    ColumnOf(ReportItem::BlocksWeight, "Вес\nблоков, кг"),
+    ColumnOf(ReportItem::BlocksVolume, "Объём\nблоков, м3"),
+    ColumnOf(ReportItem::BlocksPrice, "Стоимость\nблоков, р"),
+    ColumnOf(ReportItem::MortarVolume, "Раствор,\nм3"),
+    ColumnOf(ReportItem::MortarWeight, "Вес\nраствора, кг"),
+    ColumnOf(ReportItem::TotalWeight, "Общий\nвес, кг"),
+    ColumnOf(ReportItem::RowCount, "Рядов,\nшт"),
+    ColumnOf(ReportItem::MeshLength, "Кладочная\nсетка, м"),
+    ColumnOf(ReportItem::FoundationLoad, "Нагрузка на\nфундамент,\nкг/см2"),
 }};
 
 // The comparison's own words for a fault that stops a calculation. The error box of the
@@ -55,7 +62,7 @@ struct ComparisonRow {
 };
 
 // The row of the block that `in` describes: the calculation the window makes when it is
-// calculated, its values read from the report lines it writes.
+// calculated, each value taken from its item's report line.
 ComparisonRow CompareBlock(const EstimateInput& in);
 
 }  // namespace blockcalc

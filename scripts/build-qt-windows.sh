@@ -22,7 +22,8 @@ fail() {
   exit 1
 }
 
-# The host's own: another architecture's copy installed beside it would print a second version.
+# The host's own Qt: on a machine that also has another architecture's Qt (a multiarch ARM
+# cross-build), a bare package name would print both versions run together.
 qt_version() {
   dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)" 2>/dev/null || true
 }

@@ -2,7 +2,7 @@
 # Installs, through apt-get, whatever of the build and test tools a Debian 12 machine lacks.
 # With the argument `windows`, those of the Windows cross-build instead; with `portable`, those
 # of the builds without the x87; with `qt-windows`, those that build the Windows Qt
-# (scripts/build-qt-windows.sh).
+# (scripts/build-qt-windows.sh); with `web`, those of the web page and its browser tests.
 # Runs apt-get only when something is missing, with sudo when not root.
 set -euo pipefail
 
@@ -55,6 +55,19 @@ elif [ "${1:-}" = portable ]; then
     # a processor without an x87: the 64-bit ARM cross compiler, and qemu to run what it builds
     g++-aarch64-linux-gnu qemu-user
   )
+elif [ "${1:-}" = web ]; then
+  packages=(
+    cmake ninja-build
+    # the page's core in WebAssembly: Debian's emscripten, its optimiser's acorn, and node to
+    # run what it builds at build time
+    emscripten node-acorn nodejs
+    # the browser tests: Debian's chromium, driven through its driver; the printed page read
+    # back; the compressed sizes of the page's files
+    chromium chromium-driver python3-selenium poppler-utils brotli
+  )
+  # npm fetches axe-core for the accessibility check; a node that brings its own npm
+  # (NodeSource's) conflicts with Debian's package of it.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 elif [ "${1:-}" = qt-windows ]; then
   packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

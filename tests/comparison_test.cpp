@@ -727,7 +727,9 @@ class ComparisonTest : public QObject {
     QTest::keyClick(form_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     QFile file(savePath_);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(ReadEstimateFile(file.readAll()).BlockPrices.value(2), QStringLiteral("155,5"));
+    QCOMPARE(
+        QString::fromStdString(ReadEstimateFile(file.readAll().toStdString()).BlockPrices.at(2)),
+        QStringLiteral("155,5"));
     QTest::keyClick(form_->windowHandle(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(window->Model()->Prices().value(2), QStringLiteral("0"));
     form_->OpenEstimate(savePath_);

@@ -206,11 +206,11 @@ class DocumentTest : public QObject {
   void savedAndOpenedGivesTheSameReport() {
     QFETCH(Actions, actions);
     QFETCH(bool, faults);
-    const EstimateFields start = form_->ReadFields();
+    const FormValues start = form_->ReadFields();
     Apply(*form_, actions);
     Calculate();
     const QStringList report = Report(*form_);
-    const EstimateFields fields = form_->ReadFields();
+    const FormValues fields = form_->ReadFields();
     const QStringList errors = errors_;
     QCOMPARE(errors.size(), faults ? 1 : 0);
 
@@ -246,7 +246,7 @@ class DocumentTest : public QObject {
     QCOMPARE(Find<CountField>(*form_, "CSpinEdit_DoorCount")->text(), QStringLiteral("0"));
     QFile file(savePath_);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const EstimateFields saved = ReadEstimateFile(file.readAll());
+    const FormValues saved = ReadEstimateFile(file.readAll().toStdString());
     QCOMPARE(saved.Windows.Count, 9999);
     QCOMPARE(saved.Doors.Count, 0);
   }
@@ -314,7 +314,7 @@ class DocumentTest : public QObject {
     QCOMPARE(questions_, QStringList{QStringLiteral("Дом")});
     QFile file(savePath_);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(ReadEstimateFile(file.readAll()).BuildingLength,
+    QCOMPARE(QString::fromStdString(ReadEstimateFile(file.readAll().toStdString()).BuildingLength),
              saved ? QStringLiteral("11") : QStringLiteral("7"));
   }
 
@@ -342,12 +342,12 @@ class DocumentTest : public QObject {
   }
   // An estimate of the start values but for the building's length, in the file `name`.
   QString WriteEstimate(const QString& name, const QString& length) {
-    EstimateFields fields = form_->ReadFields();
-    fields.BuildingLength = length;
+    FormValues fields = form_->ReadFields();
+    fields.BuildingLength = length.toStdString();
     const QString path = Path(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(WriteEstimateFile(fields));
+    file.write(QByteArray::fromStdString(WriteEstimateFile(fields)));
     return path;
   }
   static QStringList Ways() {
@@ -385,8 +385,8 @@ class DocumentTest : public QObject {
     if (answer == SaveChangesAnswer::Save) {
       QFile file(savePath_);
       QVERIFY(file.open(QIODevice::ReadOnly));
-      const EstimateFields saved = ReadEstimateFile(file.readAll());
-      QCOMPARE(saved.BuildingLength, QStringLiteral("11"));
+      const FormValues saved = ReadEstimateFile(file.readAll().toStdString());
+      QCOMPARE(QString::fromStdString(saved.BuildingLength), QStringLiteral("11"));
       QCOMPARE(saved.Gables.Count, 2);
     }
   }
@@ -471,7 +471,7 @@ class DocumentTest : public QObject {
     Keys(QKeySequence(QStringLiteral("Ctrl+S")));
     Apply(*form_, {{"Edit_a", "13"}, {"CSpinEdit_WindowCount", "2"}});
     Calculate();
-    const EstimateFields fields = form_->ReadFields();
+    const FormValues fields = form_->ReadFields();
     const QStringList report = Report(*form_);
     const QString title = ShownTitle(*form_);
     openPath_ = Path(QStringLiteral("чужой.blockcalc"));
@@ -635,7 +635,7 @@ class DocumentTest : public QObject {
     QWidget* focused = Find(*form_, control);
     focused->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
-    const EstimateFields before = form_->ReadFields();
+    const FormValues before = form_->ReadFields();
     QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), text, modifiers);
     QVERIFY(form_->ReadFields() == before);
     QCOMPARE(Find<QLineEdit>(*form_, "Edit_b")->text(), QStringLiteral("7"));

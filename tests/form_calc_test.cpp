@@ -496,6 +496,7 @@ class FormCalcTest : public QObject {
     QCOMPARE(ReportLines()[3], QStringLiteral("Общая площадь стен: 100 м2"));
   }
 
+#if defined(__x86_64__) || defined(__i386__)
   // A thread may hold the x87 at 53 bits (as Windows starts its threads), and the wall area
   // 2 x (6.45 + 11.7) x 2.85 = 103.455 then rounds the other way: the calculation behind the
   // button holds extended precision itself and gives the window its control word back.
@@ -513,6 +514,7 @@ class FormCalcTest : public QObject {
     QCOMPARE(ReportLines()[1], QStringLiteral("Площадь стен: 103.45 м2"));
     QCOMPARE(ReportLines()[3], QStringLiteral("Общая площадь стен: 103.45 м2"));
   }
+#endif
 
   // The report writes numbers with a point whatever the user's locale says.
   void reportWritesThePointUnderACommaLocale() {

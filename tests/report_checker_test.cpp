@@ -24,6 +24,7 @@ namespace blockcalc {
 namespace {
 
 using checker::CheckReport;
+using checker::CheckReportData;
 using checker::RoundedCopy;
 using fixtures::StartValues;
 using Lines = std::vector<std::string>;
@@ -364,6 +365,78 @@ TEST(CheckerAndEngineTest, AgreeOnDrawnEstimates) {
   // Both kinds of report were judged.
   EXPECT_GT(complete, 0);
   EXPECT_GT(faulted, 0);
+}
+
+// The lines as data are judged part by part: the engine's data is accepted wherever its text
+// is, and data whose text reads right but whose parts are wrong is refused.
+TEST(ReportCheckerDataTest, AcceptsTheEnginesDataForEveryKindOfReport) {
+  struct Input {
+    const char* name;
+    EstimateInput in;
+    int wallItem = kWallItem;
+  };
+  EstimateInput blocksWeightOverflows = StartValues();
+  blocksWeightOverflows.BlockWeightKg = 1e307;
+  EstimateInput allGroups = StartValues();
+  allGroups.GableCount = allGroups.WindowCount = allGroups.DoorCount = 2;
+  allGroups.GableWidth = allGroups.GableHeight = allGroups.WindowWidth = 1;
+  allGroups.WindowHeight = allGroups.DoorWidth = allGroups.DoorHeight = 1;
+  const Input inputs[] = {
+      {"StartValues", StartValues()},
+      {"AllGroups", allGroups},
+      {"EighthWindow", EighthWindow()},
+      {"ZeroBlock", ZeroBlock()},
+      {"HugeWindows", HugeWindows()},
+      {"InfiniteBlockWidth", InfiniteBlockWidth()},
+      {"BlocksWeightOverflows", blocksWeightOverflows},
+      {"RoundingTheBlockCountFaults", CountAtTheRoundingLimit(kAreaForCountAtTheLimit),
+       kWallOneAndAHalf},
+      {"PerimeterOverflow",
+       [] {
+         EstimateInput in = StartValues();
+         in.BuildingWidth = 1.5e308;
+         return in;
+       }()},
+  };
+  for (const Input& input : inputs) {
+    EXPECT_EQ(CheckReportData(input.in, input.wallItem, kMortarItem, CalculateReportData(input.in)),
+              "")
+        << input.name;
+  }
+}
+
+TEST(ReportCheckerDataTest, RefusesPartsThatAreWrong) {
+  using enum ReportItem;
+  const ReportData start = CalculateReportData(StartValues());
+  const auto with = [&](std::size_t index, ReportLine line) {
+    ReportData data = start;
+    data.Lines[index] = std::move(line);
+    return data;
+  };
+  ReportData cut = start;
+  cut.Lines.pop_back();
+  struct Damage {
+    const char* name;
+    ReportData data;
+    bool textRight;  // the text alone would pass
+  };
+  const Damage damages[] = {
+      {"ValueLineAsTextAlone", with(10, ReportLine::Plain("Общий вес блоков: 3189.2 кг")), true},
+      {"AnotherItemsLine", with(10, ReportLine::Valued(MortarWeight, "3189.2")), false},
+      {"ValueChanged", with(10, ReportLine::Valued(BlocksWeight, "3189.3")), false},
+      {"SizesAsTheWallThickness", with(5, ReportLine::Valued(WallThicknessBlocks, "0.5")), false},
+      {"ValueOnABlankLine", with(8, ReportLine::Valued(BlockCount, "476")), false},
+      {"TextOnABlankLine", with(8, ReportLine::Plain(" ")), false},
+      {"LastLineMissing", cut, false},
+  };
+  ASSERT_EQ(CheckReportData(StartValues(), kWallItem, kMortarItem, start), "");
+  for (const Damage& damage : damages) {
+    EXPECT_NE(CheckReportData(StartValues(), kWallItem, kMortarItem, damage.data), "")
+        << damage.name << " was accepted";
+    EXPECT_EQ(CheckReport(StartValues(), kWallItem, kMortarItem, RenderReport(damage.data)) == "",
+              damage.textRight)
+        << damage.name;
+  }
 }
 
 // The checker's rounding against values worked out by hand: the examples the engine's

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/numbers.h"
+#include "report/block_comparison.h"
 #include "report/report_lines.h"
 #include "tests/support/start_report.h"
 #include "tests/support/start_values.h"
@@ -277,6 +280,173 @@ INSTANTIATE_TEST_SUITE_P(
                   Join({kStartHead,
                         {"Фронтоны: 1 шт", "Площадь фронтона: 1 м2",
                          "Общая площадь фронтонов: 1 м2", ""}})}),
+    [](const auto& info) { return info.param.name; });
+
+// The start report as data: each line's item and its value as written, with the label before
+// it and the unit after it making the line the user reads.
+TEST(ReportDataTest, SplitsEachLineIntoItsItemLabelValueAndUnit) {
+  using enum ReportItem;
+  struct Part {
+    std::optional<ReportItem> item;
+    std::string_view value;
+  };
+  const Part blank{std::nullopt, ""};
+  const Part expected[] = {
+      {Perimeter, "30"},
+      {WallArea, "90"},
+      blank,
+      {NetWallArea, "90"},
+      blank,
+      {BlockSize, "0.6х0.1х0.3"},
+      {WallThicknessBlocks, "0.5"},
+      {MortarThickness, "0.01"},
+      blank,
+      {BlockCount, "476"},
+      {BlocksWeight, "3189.2"},
+      {BlocksVolume, "8.568"},
+      {BlocksPerCubicMetre, "56"},
+      {CubicMetreWeight, "375.2"},
+      {BlocksPrice, "0"},
+      blank,
+      {MortarVolume, "0.428"},
+      {MortarWeight, "813.96"},
+      blank,
+      {TotalWeight, "4003.16"},
+      blank,
+      {WallThicknessMm, "100"},
+      {RowCount, "10"},
+      {MeshLength, "48.39"},
+      {OptimalWallHeight, "3000"},
+      {FoundationLoad, "0.133"},
+      blank,
+  };
+  const ReportData data = CalculateReportData(StartValues());
+  EXPECT_TRUE(data.Cleared);
+  EXPECT_FALSE(data.Fault.has_value());
+  ASSERT_EQ(data.Lines.size(), std::size(expected));
+  for (std::size_t i = 0; i < data.Lines.size(); ++i) {
+    const ReportLine& line = data.Lines[i];
+    const std::string_view shown = fixtures::kStartReport[i];
+    EXPECT_EQ(line.Item(), expected[i].item) << "line " << i + 1;
+    EXPECT_EQ(line.HasValue(), expected[i].item.has_value()) << "line " << i + 1;
+    EXPECT_EQ(line.Value(), expected[i].value) << "line " << i + 1;
+    EXPECT_EQ(std::string(line.Label()) + std::string(line.Value()) + std::string(line.Unit()),
+              shown)
+        << "line " << i + 1;
+    EXPECT_EQ(line.Text(), shown) << "line " << i + 1;
+  }
+}
+
+// With every group written each item has one line, in the items' order, so that a reader can
+// find any value by its item.
+TEST(ReportDataTest, WritesEveryItemOnceInItsOrder) {
+  EstimateInput in = StartValues();
+  in.GableCount = in.WindowCount = in.DoorCount = 1;
+  in.GableWidth = in.GableHeight = in.WindowWidth = in.WindowHeight = 1;
+  in.DoorWidth = in.DoorHeight = 1;
+  const ReportData data = CalculateReportData(in);
+  ASSERT_FALSE(data.Fault.has_value()) << data.Fault->what();
+  EXPECT_EQ(data.Lines.size(), 39u);
+  std::vector<ReportItem> written;
+  for (const ReportLine& line : data.Lines) {
+    if (line.Item()) written.push_back(*line.Item());
+  }
+  std::vector<ReportItem> all;
+  for (const ReportItemWords& words : kReportItems) all.push_back(words.Item);
+  EXPECT_EQ(written, all);
+  for (const ReportItemWords& words : kReportItems) {
+    const ReportLine* line = data.Find(words.Item);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Item(), words.Item);
+  }
+  EXPECT_EQ(CalculateReportData(StartValues()).Find(ReportItem::GableCount), nullptr);
+}
+
+// A line of text alone, such as a heading, has no value and no unit, and is shown as it is.
+TEST(ReportDataTest, RendersLinesOfTextAloneAndValueLinesAlike) {
+  const ReportData data{
+      true,
+      {ReportLine::Plain("Результаты расчёта"),
+       ReportLine::Valued(ReportItem::TotalWeight, "4003.16"), ReportLine::Plain("")},
+      FloatFault(FloatFaultKind::Overflow)};
+  const ReportLine& heading = data.Lines[0];
+  EXPECT_FALSE(heading.Item().has_value());
+  EXPECT_EQ(heading.Label(), "Результаты расчёта");
+  EXPECT_EQ(heading.Value(), "");
+  EXPECT_EQ(heading.Unit(), "");
+  const CalculationReport text = RenderReport(data);
+  EXPECT_TRUE(text.Cleared);
+  EXPECT_EQ(text.Lines, (Lines{"Результаты расчёта", "Общий вес: 4003.16 кг", ""}));
+  ASSERT_TRUE(text.Fault.has_value());
+  EXPECT_EQ(text.Fault->kind(), FloatFaultKind::Overflow);
+}
+
+// A block's comparison row: the values of its report, column by column, or the fault's text
+// alone.
+struct ComparisonCase {
+  std::string name;
+  std::function<void(EstimateInput&)> change;
+  std::array<std::string, kComparisonColumns.size()> values;
+  std::optional<std::string> fault;
+};
+
+void PrintTo(const ComparisonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BlockComparisonTest : public testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(BlockComparisonTest, TakesEachValueFromItsLine) {
+  EstimateInput in = StartValues();
+  GetParam().change(in);
+  const ComparisonRow row = CompareBlock(in);
+  EXPECT_EQ(row.Values, GetParam().values);
+  EXPECT_EQ(row.Fault, GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockComparisonTest,
+    testing::Values(
+        // Wall thickness, blocks, their weight, volume and price, mortar volume and weight,
+        // total weight, rows, mesh, load: as the start report writes them.
+        ComparisonCase{"StartValues",
+                       [](EstimateInput&) {},
+                       {"100", "476", "3189.2", "8.568", "0", "0.428", "813.96", "4003.16", "10",
+                        "48.39", "0.133"},
+                       std::nullopt},
+        ComparisonCase{"PricedTwoGables",
+                       [](EstimateInput& in) {
+                         in.GableCount = 2;
+                         in.GableWidth = 8;
+                         in.GableHeight = 2.5;
+                         in.BlockPrice = ParseDecimal("95,5");
+                       },
+                       {"100", "582", "3899.4", "10.476", "55581", "0.524", "995.22", "4894.62",
+                        "10", "48.39", "0.163"},
+                       std::nullopt},
+        ComparisonCase{
+            "TotalWallArea",
+            [](EstimateInput& in) {
+              in.UseTotalWallArea = true;
+              in.TotalWallArea = 100;
+            },
+            {"100", "529", "3544.3", "9.522", "0", "0.476", "904.59", "4448.89", "0", "0", "0"},
+            std::nullopt},
+        ComparisonCase{
+            "ZeroBlock",
+            [](EstimateInput& in) { in.BlockLengthMm = in.BlockWidthMm = in.BlockHeightMm = 0; },
+            {},
+            "Деление на ноль"},
+        // Rounding the price faults after the lines before it are written.
+        ComparisonCase{"PriceTooLargeToRound",
+                       [](EstimateInput& in) { in.BlockPrice = 1e15; },
+                       {},
+                       "Недопустимая операция"},
+        // The box is never emptied.
+        ComparisonCase{"PerimeterOverflow",
+                       [](EstimateInput& in) { in.BuildingWidth = 1.5e308; },
+                       {},
+                       "Переполнение при вычислении"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -267,7 +267,9 @@ class ReportMenuTest : public QObject {
                  lines.value(1) == after.toString(QStringLiteral("dd.MM.yyyy")),
              qPrintable(lines.value(1)));
     // What the estimate was calculated for, then the report.
-    const QStringList inputs = DescribeInputs(form_->ReadFields());
+    QStringList inputs;
+    for (const std::string& line : DescribeInputs(form_->ReadFields()))
+      inputs.append(QString::fromStdString(line));
     QCOMPARE(inputs.size(), 7);
     QCOMPARE(lines.mid(2, 9), QStringList{QStringLiteral("Исходные данные")} + inputs +
                                   QStringList{QStringLiteral("Результаты расчёта")});

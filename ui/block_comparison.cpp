@@ -55,7 +55,7 @@ double ReportNumber(const std::string& text) {
 constexpr int kValueColumns = static_cast<int>(kComparisonColumns.size());
 static_assert(kComparisonColumns[BlockComparisonModel::kPriceTotalColumn -
                                  BlockComparisonModel::kFirstValueColumn]
-                  .Label == "Общая цена блоков: ");
+                  .Item == ReportItem::BlocksPrice);
 
 bool IsThousandsSpace(QChar c) {
   return c == QChar(0x0020) || c == QChar(0x00A0) || c == QChar(0x202F);
@@ -102,8 +102,11 @@ PriceReading ReadPrice(const QString& typed) {
   if ((first == QLatin1Char('-') || first == QChar(0x2212)) && ReadPrice(text.mid(1)).Value) {
     return {std::nullopt, QStringLiteral("Цена не может быть отрицательной.")};
   }
-  if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }) &&
-      ReadPrice(QString(text).remove(QRegularExpression(QStringLiteral("\\s")))).Value) {
+  // Without its blanks, of every kind: a text read again with one of them left in would be
+  // read again for ever.
+  QString joined = text;
+  joined.removeIf([](QChar c) { return c.isSpace(); });
+  if (joined.size() != text.size() && ReadPrice(joined).Value) {
     return {std::nullopt,
             QStringLiteral("Пробелы в цене отделяют тысячи по три цифры, например: 12 500.")};
   }

@@ -7,6 +7,7 @@
 #include "engine/numbers.h"
 #include "ui/count_field.h"
 #include "ui/group_rows.h"
+#include "ui/qt_text.h"
 
 namespace blockcalc {
 
@@ -118,19 +119,19 @@ void CountGroupBox::Read(std::int32_t& count, double& width, double& height, dou
   useTotalArea = totalBox_->isChecked();
 }
 
-CountGroupFields CountGroupBox::Fields() const {
+CountGroupValues CountGroupBox::Fields() const {
   return {count_->Value(),        sizeList_ ? sizeList_->currentIndex() : 0,
-          width_->text(),         height_->text(),
-          totalBox_->isChecked(), totalField_->text()};
+          ToUtf8(width_->text()), ToUtf8(height_->text()),
+          totalBox_->isChecked(), ToUtf8(totalField_->text())};
 }
 
-void CountGroupBox::SetFields(const CountGroupFields& fields) {
+void CountGroupBox::SetFields(const CountGroupValues& fields) {
   totalBox_->setChecked(false);
   count_->SetText(QString::number(fields.Count));
   if (sizeList_) sizeList_->setCurrentIndex(fields.SizeItem);
-  width_->setText(fields.Width);
-  height_->setText(fields.Height);
-  totalField_->setText(fields.TotalArea);
+  width_->setText(ToQString(fields.Width));
+  height_->setText(ToQString(fields.Height));
+  totalField_->setText(ToQString(fields.TotalArea));
   totalBox_->setChecked(fields.UseTotalArea);
 }
 

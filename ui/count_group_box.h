@@ -76,11 +76,11 @@ class CountGroupBox : public QGroupBox {
             bool& useTotalArea) const;
 
   // What the group shows, as an estimate file keeps it.
-  CountGroupFields Fields() const;
+  CountGroupValues Fields() const;
   // Shows `fields` as a user would have set them, the rules running as they would: the box
   // cleared first, then the count, the size list's item (which fills nothing), the texts,
   // and the box ticked last.
-  void SetFields(const CountGroupFields& fields);
+  void SetFields(const CountGroupValues& fields);
 
   int ExpandedHeight() const { return description_.ExpandedHeight; }
   // The group's inputs in the order the keyboard visits them.

@@ -50,7 +50,7 @@ class TFormCalc : public QWidget {
   // Every input of an estimate as the fields show it now, enabled or not.
   EstimateInput ReadEstimateInput() const;
   // The same as the fields show their texts, lists and boxes: what an estimate file keeps.
-  EstimateFields ReadFields() const;
+  FormValues ReadFields() const;
 
   // Opens the estimate file `path` as "Открыть…" does once the user has chosen it: the fields
   // show it and the estimate is calculated; a file that cannot be opened leaves the window as
@@ -107,7 +107,7 @@ class TFormCalc : public QWidget {
   bool MenuKeyPress(QObject* watched, QKeyEvent* key);
   void WatchForChanges();
   void FieldChanged();
-  void SetFields(const EstimateFields& fields);
+  void SetFields(const FormValues& fields);
   void ShowDocumentInTitle();
   QString DocumentName() const;
   // Whether the inputs differ from what was last saved or opened, or, with no file, from the
@@ -173,11 +173,11 @@ class TFormCalc : public QWidget {
   QAction* selectAllItem_ = nullptr;
 
   QMenuBar* menuBar_ = nullptr;
-  int barHeight_ = 0;           // as the window's size last took it into account
-  QString baseTitle_;           // the title with the version, without a document
-  QString documentPath_;        // the estimate file the window shows, if any
-  EstimateFields startFields_;  // what the fields show when the window opens
-  EstimateFields savedFields_;  // as last saved or opened; the start values without a file
+  int barHeight_ = 0;       // as the window's size last took it into account
+  QString baseTitle_;       // the title with the version, without a document
+  QString documentPath_;    // the estimate file the window shows, if any
+  FormValues startFields_;  // what the fields show when the window opens
+  FormValues savedFields_;  // as last saved or opened; the start values without a file
   BlockComparisonWindow* comparison_ = nullptr;
   QStringList blockPrices_;  // typed in the comparison, for the window's life
   bool settingFields_ = false;

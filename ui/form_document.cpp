@@ -27,6 +27,7 @@
 #include "ui/count_group_box.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
+#include "ui/qt_text.h"
 #include "ui/user_dialogs.h"
 
 namespace blockcalc {
@@ -177,52 +178,52 @@ void TFormCalc::KeepClientAreaBelowTheBar() {
   barHeight_ = height;
 }
 
-EstimateFields TFormCalc::ReadFields() const {
-  EstimateFields f;
-  f.BuildingLength = lengthEdit_->text();
-  f.BuildingWidth = widthEdit_->text();
-  f.CornerHeight = cornerHeightEdit_->text();
+FormValues TFormCalc::ReadFields() const {
+  FormValues f;
+  f.BuildingLength = ToUtf8(lengthEdit_->text());
+  f.BuildingWidth = ToUtf8(widthEdit_->text());
+  f.CornerHeight = ToUtf8(cornerHeightEdit_->text());
   f.UseTotalWallArea = totalWallAreaBox_->isChecked();
-  f.TotalWallArea = totalWallAreaEdit_->text();
+  f.TotalWallArea = ToUtf8(totalWallAreaEdit_->text());
   f.BlockItem = blockSelector_->currentIndex();
-  f.BlockLength = blockLengthEdit_->text();
-  f.BlockWidth = blockWidthEdit_->text();
-  f.BlockHeight = blockHeightEdit_->text();
-  f.BlockWeight = blockWeightEdit_->text();
-  f.BlockPrice = blockPriceEdit_->text();
+  f.BlockLength = ToUtf8(blockLengthEdit_->text());
+  f.BlockWidth = ToUtf8(blockWidthEdit_->text());
+  f.BlockHeight = ToUtf8(blockHeightEdit_->text());
+  f.BlockWeight = ToUtf8(blockWeightEdit_->text());
+  f.BlockPrice = ToUtf8(blockPriceEdit_->text());
   f.WallThicknessItem = wallThicknessList_->currentIndex();
   f.MortarJointItem = mortarJointList_->currentIndex();
   f.MeshIntervalItem = meshIntervalList_->currentIndex();
   f.Gables = gableGroup_->Fields();
   f.Windows = windowGroup_->Fields();
   f.Doors = doorGroup_->Fields();
-  f.BlockPrices = blockPrices_;
+  f.BlockPrices = ToUtf8List(blockPrices_);
   return f;
 }
 
 // As a user would set them: the lists first (picking a block here fills nothing), then the
 // texts, the boxes after the texts they govern, and each count group by its own rules.
-void TFormCalc::SetFields(const EstimateFields& f) {
+void TFormCalc::SetFields(const FormValues& f) {
   settingFields_ = true;
   blockSelector_->setCurrentIndex(f.BlockItem);
   wallThicknessList_->setCurrentIndex(f.WallThicknessItem);
   mortarJointList_->setCurrentIndex(f.MortarJointItem);
   meshIntervalList_->setCurrentIndex(f.MeshIntervalItem);
-  lengthEdit_->setText(f.BuildingLength);
-  widthEdit_->setText(f.BuildingWidth);
-  cornerHeightEdit_->setText(f.CornerHeight);
-  totalWallAreaEdit_->setText(f.TotalWallArea);
+  lengthEdit_->setText(ToQString(f.BuildingLength));
+  widthEdit_->setText(ToQString(f.BuildingWidth));
+  cornerHeightEdit_->setText(ToQString(f.CornerHeight));
+  totalWallAreaEdit_->setText(ToQString(f.TotalWallArea));
   totalWallAreaBox_->setChecked(f.UseTotalWallArea);
-  blockLengthEdit_->setText(f.BlockLength);
-  blockWidthEdit_->setText(f.BlockWidth);
-  blockHeightEdit_->setText(f.BlockHeight);
-  blockWeightEdit_->setText(f.BlockWeight);
-  blockPriceEdit_->setText(f.BlockPrice);
+  blockLengthEdit_->setText(ToQString(f.BlockLength));
+  blockWidthEdit_->setText(ToQString(f.BlockWidth));
+  blockHeightEdit_->setText(ToQString(f.BlockHeight));
+  blockWeightEdit_->setText(ToQString(f.BlockWeight));
+  blockPriceEdit_->setText(ToQString(f.BlockPrice));
   gableGroup_->SetFields(f.Gables);
   windowGroup_->SetFields(f.Windows);
   doorGroup_->SetFields(f.Doors);
   // A file written before the comparison kept prices has the catalogue's own.
-  blockPrices_ = f.BlockPrices.isEmpty() ? startFields_.BlockPrices : f.BlockPrices;
+  blockPrices_ = ToQStringList(f.BlockPrices.empty() ? startFields_.BlockPrices : f.BlockPrices);
   if (comparison_) comparison_->Model()->SetPrices(blockPrices_);
   RealignColumn();
   settingFields_ = false;
@@ -252,7 +253,8 @@ void TFormCalc::MenuItem_CompareClick() {
   if (!comparison_) {
     comparison_ = new BlockComparisonWindow(this);
     comparison_->Model()->SetPrices(blockPrices_);
-    comparison_->SetInputsDescription([this] { return DescribeInputs(ReadFields()); });
+    comparison_->SetInputsDescription(
+        [this] { return ToQStringList(DescribeInputs(ReadFields())); });
     connect(comparison_->Model(), &BlockComparisonModel::priceEdited, this,
             &TFormCalc::ComparisonPriceEdited);
   }
@@ -320,7 +322,7 @@ bool TFormCalc::SaveEstimate(const QString& path) {
     group->Count()->BringIntoRange();
   }
   try {
-    WriteWholeFile(FilePath(path), WriteEstimateFile(ReadFields()).toStdString());
+    WriteWholeFile(FilePath(path), WriteEstimateFile(ReadFields()));
   } catch (const WholeFileError& e) {
     ShowOwnErrorBox(QStringLiteral("Не удалось сохранить расчёт в файл «%1»: %2")
                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
@@ -333,10 +335,9 @@ bool TFormCalc::SaveEstimate(const QString& path) {
 }
 
 void TFormCalc::OpenEstimate(const QString& path) {
-  EstimateFields fields;
+  FormValues fields;
   try {
-    const std::string bytes = ReadWholeFile(FilePath(path), kMaxEstimateFileBytes);
-    fields = ReadEstimateFile(QByteArray::fromStdString(bytes));
+    fields = ReadEstimateFile(ReadWholeFile(FilePath(path), kMaxEstimateFileBytes));
   } catch (const std::runtime_error& e) {
     // Nothing of the window has changed.
     ShowOwnErrorBox(QStringLiteral("Не удалось открыть файл «%1»: %2")

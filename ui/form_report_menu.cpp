@@ -14,6 +14,7 @@
 #include "report/report_print.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
+#include "ui/qt_text.h"
 #include "ui/user_dialogs.h"
 
 namespace blockcalc {
@@ -64,7 +65,8 @@ void TFormCalc::MenuItem_SavePdfClick() {
   try {
     // The title as the window shows it, without Qt's mark for unsaved changes.
     const QString title = QString(windowTitle()).remove(QStringLiteral("[*]"));
-    SaveReportPdf(*reportBox_->document(), {title, today, DescribeInputs(ReadFields())}, path);
+    SaveReportPdf(*reportBox_->document(),
+                  {title, today, ToQStringList(DescribeInputs(ReadFields()))}, path);
   } catch (const SaveError& e) {
     ShowOwnErrorBox(e.message());
   }

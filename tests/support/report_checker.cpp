@@ -35,6 +35,7 @@ enum class RowKind { Blank, Fixed, Rounded };
 
 struct Row {
   RowKind kind;
+  std::optional<ReportItem> item;  // the line it is, where it writes a value
   std::string_view label;
   std::string_view unit;
   std::string fixed;  // Fixed: the exact number text
@@ -42,14 +43,15 @@ struct Row {
   double value = 0;   // Rounded: the quantity, worked out here independently
 };
 
-Row Rounded(std::string_view label, int digit, std::string_view unit, double value) {
-  return {RowKind::Rounded, label, unit, {}, digit, value};
+Row Rounded(ReportItem item, std::string_view label, int digit, std::string_view unit,
+            double value) {
+  return {RowKind::Rounded, item, label, unit, {}, digit, value};
 }
-Row Fixed(std::string_view label, std::string text, std::string_view unit) {
-  return {RowKind::Fixed, label, unit, std::move(text), 0, 0};
+Row Fixed(ReportItem item, std::string_view label, std::string text, std::string_view unit) {
+  return {RowKind::Fixed, item, label, unit, std::move(text), 0, 0};
 }
 Row Blank() {
-  return {RowKind::Blank, {}, {}, {}, 0, 0};
+  return {RowKind::Blank, std::nullopt, {}, {}, {}, 0, 0};
 }
 
 // Plain long double arithmetic that notes the first fault by the rules: a NaN made from
@@ -263,30 +265,39 @@ std::string SizeText(double v) {
   return FormatOracle(v);
 }
 
+// The items of a group's three lines: gables, windows and doors.
+constexpr ReportItem kGroupItems[3][3] = {
+    {ReportItem::GableCount, ReportItem::GableArea, ReportItem::GablesArea},
+    {ReportItem::WindowCount, ReportItem::WindowArea, ReportItem::WindowsArea},
+    {ReportItem::DoorCount, ReportItem::DoorArea, ReportItem::DoorsArea},
+};
+
 // One count group's rows; false when the calculation faults before the group is complete.
 bool AddGroup(Skeleton& s, const Envelope& e, int g, std::int32_t count, bool useTotal,
               std::string_view countLabel, std::string_view pieceLabel,
               std::string_view totalLabel) {
+  const ReportItem(&items)[3] = kGroupItems[g];
   if (e.stages < 2 + g) {
     s.fault = e.fault;
     return false;
   }
   if (count > 0) {
     if (!useTotal) {
-      s.rows.push_back(Fixed(countLabel, std::to_string(count), " шт"));
-      s.rows.push_back(Rounded(pieceLabel, -2, " м2", e.pieceArea[g]));
+      s.rows.push_back(Fixed(items[0], countLabel, std::to_string(count), " шт"));
+      s.rows.push_back(Rounded(items[1], pieceLabel, -2, " м2", e.pieceArea[g]));
     }
-    s.rows.push_back(Rounded(totalLabel, -2, " м2", e.totalArea[g]));
+    s.rows.push_back(Rounded(items[2], totalLabel, -2, " м2", e.totalArea[g]));
     s.rows.push_back(Blank());
   }
   return true;
 }
 
 Skeleton CompleteReport(const EstimateInput& in, const Envelope& e, int wallItem, int mortarItem) {
+  using enum ReportItem;
   Skeleton s;
   s.rows.reserve(39);
-  s.rows.push_back(Rounded("Периметр ограждающих конструкций: ", -2, " м", e.perimeter));
-  s.rows.push_back(Rounded("Площадь стен: ", -2, " м2", e.wallArea));
+  s.rows.push_back(Rounded(Perimeter, "Периметр ограждающих конструкций: ", -2, " м", e.perimeter));
+  s.rows.push_back(Rounded(WallArea, "Площадь стен: ", -2, " м2", e.wallArea));
   s.rows.push_back(Blank());
   if (!AddGroup(s, e, 0, in.GableCount, in.UseTotalGableArea,
                 "Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: ") ||
@@ -300,7 +311,7 @@ Skeleton CompleteReport(const EstimateInput& in, const Envelope& e, int wallItem
     s.fault = e.fault;
     return s;
   }
-  s.rows.push_back(Rounded("Общая площадь стен: ", -2, " м2", e.net));
+  s.rows.push_back(Rounded(NetWallArea, "Общая площадь стен: ", -2, " м2", e.net));
   s.rows.push_back(Blank());
 
   // The masonry's lines follow only once all of it is computed.
@@ -309,46 +320,43 @@ Skeleton CompleteReport(const EstimateInput& in, const Envelope& e, int wallItem
     s.fault = m.fault;
     return s;
   }
-  s.rows.push_back(Fixed("Размер блока: ",
+  s.rows.push_back(Fixed(BlockSize, "Размер блока: ",
                          SizeText(m.blockLength) + std::string(kCyrillicX) +
                              SizeText(m.blockWidth) + std::string(kCyrillicX) +
                              SizeText(m.blockHeight),
                          " м"));
-  s.rows.push_back(Fixed("Толщина стен: ", std::string(kWallThicknessTexts[wallItem]), " бл."));
+  s.rows.push_back(Fixed(WallThicknessBlocks,
+                         "Толщина стен: ", std::string(kWallThicknessTexts[wallItem]), " бл."));
+  s.rows.push_back(Fixed(
+      MortarThickness, "Толщина раствора в кладке: ", std::string(kMortarTexts[mortarItem]), " м"));
+  s.rows.push_back(Blank());
+  s.rows.push_back(Rounded(BlockCount, "Общее количество блоков: ", 0, " шт", m.blocks));
+  s.rows.push_back(Rounded(BlocksWeight, "Общий вес блоков: ", -3, " кг", m.blocksWeight));
+  s.rows.push_back(Rounded(BlocksVolume, "Общий объем блоков: ", -3, " м3", m.blocksVolume));
   s.rows.push_back(
-      Fixed("Толщина раствора в кладке: ", std::string(kMortarTexts[mortarItem]), " м"));
+      Rounded(BlocksPerCubicMetre, "Количество блоков в 1 м3: ", 0, " шт", m.blocksPerCubicMetre));
+  s.rows.push_back(Rounded(CubicMetreWeight, "Вес 1 м3 блоков: ", -3, " кг", m.cubicMetreWeight));
+  s.rows.push_back(Rounded(BlocksPrice, "Общая цена блоков: ", -2, " р", m.blocksPrice));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Общее количество блоков: ", 0, " шт", m.blocks));
-  s.rows.push_back(Rounded("Общий вес блоков: ", -3, " кг", m.blocksWeight));
-  s.rows.push_back(Rounded("Общий объем блоков: ", -3, " м3", m.blocksVolume));
-  s.rows.push_back(Rounded("Количество блоков в 1 м3: ", 0, " шт", m.blocksPerCubicMetre));
-  s.rows.push_back(Rounded("Вес 1 м3 блоков: ", -3, " кг", m.cubicMetreWeight));
-  s.rows.push_back(Rounded("Общая цена блоков: ", -2, " р", m.blocksPrice));
+  s.rows.push_back(Rounded(MortarVolume, "Общее количество раствора: ", -3, " м3", m.mortarVolume));
+  s.rows.push_back(Rounded(MortarWeight, "Общий вес раствора: ", -3, " кг", m.mortarWeight));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Общее количество раствора: ", -3, " м3", m.mortarVolume));
-  s.rows.push_back(Rounded("Общий вес раствора: ", -3, " кг", m.mortarWeight));
+  s.rows.push_back(Rounded(TotalWeight, "Общий вес: ", -3, " кг", m.totalWeight));
   s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Общий вес: ", -3, " кг", m.totalWeight));
-  s.rows.push_back(Blank());
-  s.rows.push_back(Rounded("Толщина стены: ", -2, " мм", m.wallThicknessMm));
-  s.rows.push_back(Rounded("Количество рядов с учетом швов: ", 0, " шт", m.rows));
-  s.rows.push_back(Rounded("Количество кладочной сетки: ", -2, " м", m.meshLength));
-  s.rows.push_back(Rounded("Оптимальная высота стен: ", 0, " мм", m.optimalHeight));
-  s.rows.push_back(Rounded("Нагрузка на фундамент от стен: ", -3, " кг/см2", m.foundationLoad));
+  s.rows.push_back(Rounded(WallThicknessMm, "Толщина стены: ", -2, " мм", m.wallThicknessMm));
+  s.rows.push_back(Rounded(RowCount, "Количество рядов с учетом швов: ", 0, " шт", m.rows));
+  s.rows.push_back(Rounded(MeshLength, "Количество кладочной сетки: ", -2, " м", m.meshLength));
+  s.rows.push_back(
+      Rounded(OptimalWallHeight, "Оптимальная высота стен: ", 0, " мм", m.optimalHeight));
+  s.rows.push_back(
+      Rounded(FoundationLoad, "Нагрузка на фундамент от стен: ", -3, " кг/см2", m.foundationLoad));
   s.rows.push_back(Blank());
   return s;
 }
 
-// What is wrong with a line as the row it stands for, or empty. A rounded row's value must
+// What is wrong with the number of a row that writes one, or empty. A rounded row's value must
 // round without a fault.
-std::string CheckLine(const Row& row, std::string_view line) {
-  if (row.kind == RowKind::Blank) return line.empty() ? "" : "expected an empty line";
-  if (!line.starts_with(row.label)) return "expected the label «" + std::string(row.label) + "»";
-  if (!line.ends_with(row.unit) || line.size() < row.label.size() + row.unit.size()) {
-    return "expected the unit «" + std::string(row.unit) + "»";
-  }
-  const std::string_view number =
-      line.substr(row.label.size(), line.size() - row.label.size() - row.unit.size());
+std::string CheckNumber(const Row& row, std::string_view number) {
   if (row.kind == RowKind::Fixed) {
     return number == row.fixed ? "" : "expected «" + row.fixed + "»";
   }
@@ -360,6 +368,32 @@ std::string CheckLine(const Row& row, std::string_view line) {
   }
   const std::string expected = FormatOracle(*RoundedCopy(row.value, row.digit));
   return number == expected ? "" : "expected «" + expected + "»";
+}
+
+// What is wrong with a line of text as the row it stands for, or empty.
+std::string CheckLine(const Row& row, std::string_view line) {
+  if (row.kind == RowKind::Blank) return line.empty() ? "" : "expected an empty line";
+  if (!line.starts_with(row.label)) return "expected the label «" + std::string(row.label) + "»";
+  if (!line.ends_with(row.unit) || line.size() < row.label.size() + row.unit.size()) {
+    return "expected the unit «" + std::string(row.unit) + "»";
+  }
+  return CheckNumber(
+      row, line.substr(row.label.size(), line.size() - row.label.size() - row.unit.size()));
+}
+
+// The same for a line as data: the item, and the label, the value and the unit each in its part.
+std::string CheckLine(const Row& row, const ReportLine& line) {
+  if (row.kind == RowKind::Blank) {
+    return !line.Item() && line.Label().empty() && line.Value().empty() && line.Unit().empty()
+               ? ""
+               : "expected an empty line";
+  }
+  if (line.Item() != row.item) {
+    return "expected the item of «" + std::string(row.label) + "»";
+  }
+  if (line.Label() != row.label) return "expected the label «" + std::string(row.label) + "»";
+  if (line.Unit() != row.unit) return "expected the unit «" + std::string(row.unit) + "»";
+  return CheckNumber(row, line.Value());
 }
 
 std::string FaultName(std::optional<FloatFaultKind> kind) {
@@ -429,8 +463,11 @@ std::optional<NumberShape> GeneralNumberShape(std::string_view text) {
   return NumberShape{false, static_cast<int>(fraction.size())};
 }
 
-std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
-                        const CalculationReport& report) {
+namespace {
+
+// Judges a report of either form: its lines are the text or the data.
+template <typename Report>
+std::string Judge(const EstimateInput& in, int wallItem, int mortarItem, const Report& report) {
   if (!ExtendedToNearest()) return "the x87 does not compute at 64 bits, to nearest, here";
   const Envelope e = ComputeEnvelope(in);
   if (e.stages == 0) {
@@ -467,6 +504,18 @@ std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
            std::to_string(end) + " lines and " + FaultName(endFault);
   }
   return "";
+}
+
+}  // namespace
+
+std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
+                        const CalculationReport& report) {
+  return Judge(in, wallItem, mortarItem, report);
+}
+
+std::string CheckReportData(const EstimateInput& in, int wallItem, int mortarItem,
+                            const ReportData& report) {
+  return Judge(in, wallItem, mortarItem, report);
 }
 
 // The rounding rule's steps, each rounded to a 64-bit significand, worked out in integers

@@ -3,16 +3,26 @@
 // An independent judge of one calculation's report, for the fuzzer and the window's random walk.
 // It works every quantity out again from its formulas, the wall envelope and the masonry, in
 // extended precision with the faults by the rules, so every number of a report and where a
-// fault stops it are known exactly. Of the code it checks it takes only the types it reads:
-// `EstimateInput` (the inputs) and `CalculationReport` (the lines and the fault, as text). It
-// computes nothing with the engine, writes its numbers through the C-library number oracle,
-// and rounds the report's copies in a way of its own.
+// fault stops it are known exactly.
+//
+// What it shares with the code it checks is types, and the words of one message:
+//   - engine/estimate.h: `EstimateInput`, the inputs it reads;
+//   - engine/float_fault.h: `FloatFault` and `FloatFaultKind`, the fault it is shown, and
+//     `FloatFaultMessage`, only to name a fault in what it says is wrong;
+//   - report/report_lines.h: `CalculationReport` (the lines as text) and `ReportData`,
+//     `ReportLine` and `ReportItem` (the lines as data), read through their inline accessors.
+// Beyond those accessors it calls nothing of the engine or of the report and links none of
+// their code (report_checker_alone, built from it and the number oracles alone, proves it): it
+// computes in long double with its own fault rules, rounds the report's copies with integer
+// arithmetic of its own, writes its numbers through the C-library number oracle, and keeps its
+// own copy of every label and unit.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/estimate.h"
+#include "engine/float_fault.h"
 #include "report/report_lines.h"
 
 namespace blockcalc::checker {
@@ -35,6 +45,11 @@ std::optional<NumberShape> GeneralNumberShape(std::string_view text);
 // x87 at extended precision, rounding to nearest, and says so where it is not.
 std::string CheckReport(const EstimateInput& in, int wallItem, int mortarItem,
                         const CalculationReport& report);
+
+// The same for the report as data: each line must also be the right item, with the label,
+// the value as written and the unit of its row, each in its own part.
+std::string CheckReportData(const EstimateInput& in, int wallItem, int mortarItem,
+                            const ReportData& report);
 
 // The rounded copy of a value that a report line shows: half away from zero at 10^digit
 // (digit 0, -2 or -3) by the report's rounding rule; nothing where that rule faults (a NaN or

@@ -6,6 +6,7 @@
 #include "catalogue/masonry_lists.h"
 #include "catalogue/preset_sizes.h"
 #include "engine/numbers.h"
+#include "estimate_file/utf8_text.h"
 
 namespace blockcalc {
 
@@ -22,19 +23,6 @@ CountGroup GroupOf(Field count) {
     if (MembersOf(group).Count == count) return group;
   }
   return CountGroup::Gables;  // not reached: every count field is in a group
-}
-
-// The longest start of `text` that a field holds: kMaxFieldText UTF-16 code units, a
-// character beyond the basic plane taking two. Never cuts a character in half.
-std::string_view CutToFieldLength(std::string_view text) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte & 0xC0) == 0x80) continue;  // inside a character
-    units += byte >= 0xF0 ? 2 : 1;
-    if (units > kMaxFieldText) return text.substr(0, i);
-  }
-  return text;
 }
 
 }  // namespace
@@ -260,7 +248,9 @@ void EstimateForm::New() {
 }
 
 bool EstimateForm::SetText(Field field, std::string_view text) {
-  text = CutToFieldLength(text);
+  // A character beyond the basic plane takes two of the field's code units, and is never cut
+  // in half.
+  text = utf8::CutToUtf16Length(text, kMaxFieldText);
   std::string& shown = At(field).Text;
   if (shown == text) return false;
   shown = text;

@@ -1,16 +1,16 @@
 #pragma once
 
-// The inputs of the estimate form, by the names their controls carry (`Edit_b`), and the
-// values of all of them at once, as an estimate file keeps them. No Qt: the desktop window
-// and the web page bind to these names alike.
+// The inputs of the estimate form, by the names their controls carry (`Edit_b`). No Qt: the
+// desktop window and the web page bind to these names alike. The values of all of them at
+// once, as an estimate file keeps them, are FormValues.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "estimate_file/form_values.h"
 
 namespace blockcalc {
 
@@ -79,54 +79,5 @@ struct CountGroupMembers {
 };
 
 const CountGroupMembers& MembersOf(CountGroup group);
-
-// The longest text a field holds, in UTF-16 code units as the window's fields count them.
-inline constexpr std::size_t kMaxFieldText = 32767;
-// The range a count field brings its value into when it is left or stepped.
-inline constexpr int kMinCount = 0;
-inline constexpr int kMaxCount = 9999;
-
-// What one count group shows, as an estimate file keeps it: the count as the number it reads
-// as.
-struct CountGroupValues {
-  int Count = 0;
-  int SizeItem = 0;  // 0 in a group without a size list (the gables)
-  std::string Width;
-  std::string Height;
-  bool UseTotalArea = false;
-  std::string TotalArea;
-
-  bool operator==(const CountGroupValues&) const = default;
-};
-
-// Every input of an estimate at once: texts exactly as typed (UTF-8), the item of each list,
-// the ticks, the counts. Two estimates with equal values need no saving one over the other.
-struct FormValues {
-  std::string BuildingLength;
-  std::string BuildingWidth;
-  std::string CornerHeight;
-  bool UseTotalWallArea = false;
-  std::string TotalWallArea;
-
-  int BlockItem = 0;  // 0 is "Свои размеры", then the catalogue's blocks
-  std::string BlockLength;
-  std::string BlockWidth;
-  std::string BlockHeight;
-  std::string BlockWeight;
-  std::string BlockPrice;
-  int WallThicknessItem = 0;
-  int MortarJointItem = 0;
-  int MeshIntervalItem = 0;
-
-  CountGroupValues Gables;
-  CountGroupValues Windows;
-  CountGroupValues Doors;
-
-  // The prices typed for the catalogue's blocks in the comparison, one text each in the
-  // catalogue's order; empty where none were kept (a file written before they were).
-  std::vector<std::string> BlockPrices;
-
-  bool operator==(const FormValues&) const = default;
-};
 
 }  // namespace blockcalc

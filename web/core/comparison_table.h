@@ -1,0 +1,113 @@
+#pragma once
+
+// "Сравнение блоков" without Qt: every catalogue block for the estimate the form holds, one row
+// each, and a row for the form's own block where it is none of the catalogue's as it stands;
+// prices typed for the catalogue's blocks; sorted by number with faults and missing values
+// last; written out as a Russian spreadsheet reads it. It gives what the desktop's comparison
+// window gives, cell for cell and byte for byte in its CSV.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/estimate.h"
+#include "report/block_comparison.h"
+
+namespace blockcalc::web {
+
+// A price typed in the table: digits, with spaces (also no-break and narrow no-break ones)
+// between thousands and a comma or a point before the fraction. No text, no price; anything
+// else is refused with its reason.
+struct PriceReading {
+  std::optional<double> Value;
+  std::string Refusal;
+};
+PriceReading ReadPrice(std::string_view text);
+
+class ComparisonTable {
+ public:
+  static constexpr int kNameColumn = 0;
+  static constexpr int kPriceColumn = 1;
+  static constexpr int kFirstValueColumn = 2;
+  static constexpr int kPriceTotalColumn = kFirstValueColumn + 4;
+  static constexpr int kColumns = kFirstValueColumn + static_cast<int>(kComparisonColumns.size());
+
+  enum class Order { Ascending, Descending };
+
+  // How the table speaks of the form its estimate comes from: the window on the desktop, the
+  // form on the page.
+  struct Wording {
+    std::string FromForm;      // after the form's block's name: ", из окна расчёта"
+    std::string EditedBefore;  // the edited block's note, before and after its fields
+    std::string EditedAfter;
+  };
+  static Wording DesktopWording();
+  static Wording PageWording();
+
+  explicit ComparisonTable(Wording wording);
+
+  // The rows for `in`, with the block list's item `selectedItem` picked in the form and its
+  // price field reading `ownPrice`; sorted again.
+  void Recompute(const EstimateInput& in, int selectedItem, std::string ownPrice);
+  // A price typed for catalogue row `row`: the values follow, the order stays.
+  void SetPrice(int row, std::string price);
+  void SetPrices(std::vector<std::string> prices);
+  const std::vector<std::string>& Prices() const { return prices_; }
+
+  // A heading clicked: a new column sorts up, the sorted one turns round.
+  void ClickHeading(int column);
+  void SortBy(int column, Order order);
+  int SortColumn() const { return sortColumn_; }
+  Order SortOrder() const { return sortOrder_; }
+
+  static std::string Heading(int column);  // "\n" where a narrow column breaks it
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The rows in the order shown, by their place in the model: catalogue rows from 0, the
+  // form's block last.
+  const std::vector<int>& ViewOrder() const { return view_; }
+
+  struct Cell {
+    std::string Text;
+    bool Refused = false;      // a price that is no price
+    std::string Explanation;   // the tooltip: the price's refusal, the edited block's fields
+  };
+  // What row `row` (a model row) shows in `column`.
+  Cell At(int row, int column) const;
+  bool IsFault(int row) const { return rows_[static_cast<std::size_t>(row)].Fault.has_value(); }
+  bool IsFormRow(int row) const { return row >= CatalogueRows(); }
+  // The row of the block the form's report is about.
+  bool IsCurrent(int row) const;
+  bool PriceEditable(int row) const { return !IsFormRow(row); }
+
+  // The table as a spreadsheet reads it: UTF-8 with a byte-order mark, ";" between fields, ","
+  // as the decimal point, CR LF after every line; the rows in the order shown.
+  std::string Csv() const;
+
+ private:
+  enum class FormRow { None, OwnSizes, EditedBlock };
+
+  static int CatalogueRows();
+  void Refresh();
+  void Resort();
+  // The number a cell sorts by; none for a fault or a missing value.
+  std::optional<double> SortValue(int row, int column) const;
+  bool LessThan(int left, int right) const;
+  std::string SpreadsheetText(int row, int column) const;
+
+  Wording wording_;
+  std::vector<ComparisonRow> rows_;
+  std::vector<std::string> prices_;
+  std::vector<PriceReading> readings_;
+  EstimateInput input_;
+  int selectedItem_ = -1;
+  std::string ownPrice_;
+  FormRow formRow_ = FormRow::None;
+  std::vector<std::string> editedFields_;
+  std::vector<int> view_;
+  int sortColumn_ = kNameColumn;
+  Order sortOrder_ = Order::Ascending;
+};
+
+}  // namespace blockcalc::web

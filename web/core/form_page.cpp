@@ -1,0 +1,350 @@
+#include "web/core/form_page.h"
+
+#include <array>
+
+#include "catalogue/form_captions.h"
+#include "ui/form_model/estimate_form.h"
+#include "version/version_text.h"
+
+namespace blockcalc::web {
+
+namespace {
+
+namespace c = captions;
+
+constexpr std::string_view kMetres = "м";
+constexpr std::string_view kSquareMetres = "м2";
+constexpr std::string_view kMillimetres = "мм";
+constexpr std::string_view kPieces = "шт";
+
+// "Длина строения, м", as the window names an input by its caption and unit.
+std::string Named(std::string_view caption, std::string_view unit) {
+  std::string name(caption);
+  if (!unit.empty()) {
+    name += ", ";
+    name += unit;
+  }
+  return name;
+}
+
+std::string Joined(std::string_view a, std::string_view b) {
+  std::string text(a);
+  text += ' ';
+  text += b;
+  return text;
+}
+
+FormRow Row(Field input, std::string_view caption, std::string_view unit) {
+  return {input, caption, unit, Named(caption, unit), {}, {}, false, false};
+}
+
+// The box of a total area and its field, named for what the total is of ("стен").
+FormRow TotalRow(Field box, Field field, std::string_view totalName, std::string_view counted) {
+  return {field, {}, kSquareMetres, Named(totalName, kSquareMetres), box,
+          Joined(c::kTotalAreaBox, counted), false, false};
+}
+
+FormRow SizeList(Field list, std::string_view counted, bool wide) {
+  return {list, c::kSizeList, {}, Joined(c::kSizeList, counted), {}, {}, wide, false};
+}
+
+const std::array<FormRow, 4> kBuildingRows{
+    Row(Field::Edit_b, c::kBuildingLength, kMetres),
+    Row(Field::Edit_a, c::kBuildingWidth, kMetres),
+    Row(Field::Edit_h, c::kCornerHeight, kMetres),
+    TotalRow(Field::CheckBox_S, Field::Edit_S, c::kTotalWallArea, "стен"),
+};
+
+const std::array<FormRow, 9> kBlockRows = [] {
+  std::array<FormRow, 9> rows{
+      SizeList(Field::ComboBox_Brick, "блока", true),
+      Row(Field::Edit_BrickLong, c::kBlockLength, kMillimetres),
+      Row(Field::Edit_BrickWidth, c::kBlockWidth, kMillimetres),
+      Row(Field::Edit_BrickHeight, c::kBlockHeight, kMillimetres),
+      Row(Field::Edit_BrickWeight, c::kBlockWeight, "кг"),
+      Row(Field::Edit_BrickPrice, c::kBlockPrice, "р"),
+      Row(Field::ComboBox_WallThickness, c::kWallThickness, "бл."),
+      Row(Field::ComboBox_SolutionThickness, c::kMortarJoint, kMillimetres),
+      Row(Field::ComboBox_Masonrymesh, c::kMeshInterval, {}),
+  };
+  rows[6].Separated = true;
+  return rows;
+}();
+
+const std::array<FormRow, 4> kGableRows{
+    Row(Field::CSpinEdit_FrontCount, c::kGables.Count, kPieces),
+    Row(Field::Edit_FrontWidth, c::kGables.Width, kMetres),
+    Row(Field::Edit_FrontLong, c::kGables.Height, kMetres),
+    TotalRow(Field::CheckBox_FrontS, Field::Edit_FrontS, c::kGables.TotalArea, "фронтонов"),
+};
+
+const std::array<FormRow, 5> kWindowRows{
+    Row(Field::CSpinEdit_WindowCount, c::kWindows.Count, kPieces),
+    SizeList(Field::ComboBox_Window, "окон", true),
+    Row(Field::Edit_WindowWidth, c::kWindows.Width, kMetres),
+    Row(Field::Edit_WindowHeight, c::kWindows.Height, kMetres),
+    TotalRow(Field::CheckBox_WindowS, Field::Edit_WindowS, c::kWindows.TotalArea, "окон"),
+};
+
+const std::array<FormRow, 5> kDoorRows{
+    Row(Field::CSpinEdit_DoorCount, c::kDoors.Count, kPieces),
+    SizeList(Field::ComboBox_Door, "дверей", false),
+    Row(Field::Edit_DoorWidth, c::kDoors.Width, kMetres),
+    Row(Field::Edit_DoorHeight, c::kDoors.Height, kMetres),
+    TotalRow(Field::CheckBox_DoorS, Field::Edit_DoorS, c::kDoors.TotalArea, "дверей"),
+};
+
+const std::array<FormGroup, 5> kGroups{{
+    {"GroupBox1", c::kBuildingGroup, std::nullopt, kBuildingRows},
+    {"GroupBox6", c::kBlockGroup, std::nullopt, kBlockRows},
+    {"GroupBox_Front", c::kGables.Group, CountGroup::Gables, kGableRows},
+    {"GroupBox_Window", c::kWindows.Group, CountGroup::Windows, kWindowRows},
+    {"GroupBox_Door", c::kDoors.Group, CountGroup::Doors, kDoorRows},
+}};
+
+struct Hint {
+  Field Control;
+  std::string_view Text;
+};
+
+// The window's hints, word for word.
+constexpr std::array<Hint, 15> kHints{{
+    {Field::Edit_a,
+     "Введите параметр ширина строения (по наружной стороне стены).\n"
+     "Единицы измерения — метры."},
+    {Field::Edit_b,
+     "Введите параметр длина строения (по наружной стороне стены).\n"
+     "Единицы измерения — метры."},
+    {Field::Edit_h,
+     "Введите параметр высота конструкции по углам.\n"
+     "В случае если высота стен разная, укажите среднюю высоту (сложите высоты стен и поделите "
+     "на их количество).\n"
+     "Единицы измерения — метры."},
+    {Field::ComboBox_SolutionThickness,
+     "Выберите толщину раствора в кладке.\n"
+     "Зависти от геометрии блока (на сколько он ровный) и вида кладки."},
+    {Field::ComboBox_Masonrymesh,
+     "Кладочная сетка необходима для усиления несущей способности стены.\n"
+     "Не обязательный параметр.\n"
+     "По умолчнанию расчитывается через каждые 5 рядов."},
+    {Field::CSpinEdit_FrontCount,
+     "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
+     "оставьте значение \"0\"."},
+    {Field::Edit_FrontWidth, "Введите параметр ширина фронтона.\nЕдиницы измерения — метры."},
+    {Field::Edit_FrontLong, "Введите параметр длина фронтона.\nЕдиницы измерения — метры."},
+    {Field::CSpinEdit_WindowCount,
+     "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
+     "значение \"0\"."},
+    {Field::ComboBox_Window,
+     "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения ниже.\n"
+     "Единицы измерения — метры."},
+    {Field::CSpinEdit_DoorCount,
+     "При желании учесть дверные проемы введите их количестово, если дверные проемы учитывать "
+     "не надо, оставьте значение \"0\"."},
+    {Field::ComboBox_Door,
+     "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои значения "
+     "ниже.\nЕдиницы измерения — метры."},
+    {Field::CheckBox_FrontS, "Если у вас фронтоны в форме трапеции, то введите их общую площадь."},
+    {Field::CheckBox_WindowS, "Если у вас окна разных размеров, то введите их общую площадь."},
+    {Field::CheckBox_DoorS, "Если у вас двери разных размеров, то введите их общую площадь."},
+}};
+
+std::string Id(Field field) {
+  return std::string(NameOf(field));
+}
+
+class Html {
+ public:
+  Html& operator<<(std::string_view text) {
+    out_ += text;
+    return *this;
+  }
+  // An attribute's or an element's text.
+  Html& Text(std::string_view text) {
+    out_ += HtmlEscape(text);
+    return *this;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+// What the attributes of an input say of its state: disabled, and its hint.
+void StateAndHint(Html& html, const EstimateForm& form, Field field) {
+  if (!form.Enabled(field)) html << " disabled";
+  if (!HintOf(field).empty()) {
+    html << " aria-describedby=\"" << Id(field) << "-hint\" title=\"";
+    html.Text(HintOf(field)) << "\"";
+  }
+}
+
+void HintParagraph(Html& html, Field field) {
+  if (HintOf(field).empty()) return;
+  html << "<p class=\"hint\" id=\"" << Id(field) << "-hint\">";
+  html.Text(HintOf(field)) << "</p>";
+}
+
+// The caption as the input's label, with the unit after it for a screen reader only: the
+// unit shows beside the input.
+void Caption(Html& html, const FormRow& row) {
+  html << "<label class=\"caption\" for=\"" << Id(row.Input) << "\">";
+  html.Text(row.Caption);
+  const std::string_view visible = row.Caption;
+  const std::string_view rest = std::string_view(row.Name).substr(visible.size());
+  if (!rest.empty()) html << "<span class=\"vh\">" << HtmlEscape(rest) << "</span>";
+  html << "</label>";
+}
+
+void Input(Html& html, const EstimateForm& form, const FormRow& row) {
+  const Field field = row.Input;
+  const std::string id = Id(field);
+  switch (KindOf(field)) {
+    case FieldKind::Text:
+      html << "<input id=\"" << id << "\" name=\"" << id
+           << "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" spellcheck=\"false\""
+           << " value=\"";
+      html.Text(form.Text(field)) << "\"";
+      StateAndHint(html, form, field);
+      html << ">";
+      break;
+    case FieldKind::Count:
+      html << "<span class=\"count\"><button type=\"button\" class=\"step\" tabindex=\"-1\" "
+              "data-for=\""
+           << id << "\" data-step=\"-1\" aria-label=\"Уменьшить\"";
+      if (!form.Enabled(field)) html << " disabled";
+      html << ">−</button><input id=\"" << id << "\" name=\"" << id
+           << "\" type=\"text\" inputmode=\"numeric\" autocomplete=\"off\" role=\"spinbutton\" "
+              "aria-valuemin=\""
+           << std::to_string(kMinCount) << "\" aria-valuemax=\"" << std::to_string(kMaxCount)
+           << "\" aria-valuenow=\"" << std::to_string(form.CountValue(field)) << "\" value=\"";
+      html.Text(form.Text(field)) << "\"";
+      StateAndHint(html, form, field);
+      html << "><button type=\"button\" class=\"step\" tabindex=\"-1\" data-for=\"" << id
+           << "\" data-step=\"1\" aria-label=\"Увеличить\"";
+      if (!form.Enabled(field)) html << " disabled";
+      html << ">+</button></span>";
+      break;
+    case FieldKind::List: {
+      html << "<select id=\"" << id << "\" name=\"" << id << "\"";
+      StateAndHint(html, form, field);
+      html << ">";
+      const auto items = EstimateForm::Items(field);
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        html << "<option value=\"" << std::to_string(i) << "\"";
+        if (static_cast<int>(i) == form.Item(field)) html << " selected";
+        html << ">";
+        html.Text(items[i]) << "</option>";
+      }
+      html << "</select>";
+      break;
+    }
+    case FieldKind::Box:
+      break;
+  }
+}
+
+void Row(Html& html, const EstimateForm& form, const FormRow& row, bool shown) {
+  html << "<div class=\"row";
+  if (row.Wide) html << " wide";
+  if (row.Separated) html << " separated";
+  html << "\"";
+  if (!shown) html << " hidden";
+  html << ">";
+  if (row.Box) {
+    const std::string box = Id(*row.Box);
+    html << "<span class=\"caption box\"><input type=\"checkbox\" id=\"" << box << "\" name=\""
+         << box << "\"";
+    if (form.Ticked(*row.Box)) html << " checked";
+    StateAndHint(html, form, *row.Box);
+    html << "><label for=\"" << box << "\">";
+    html.Text(c::kTotalAreaBox);
+    html << "<span class=\"vh\">" << HtmlEscape(row.Description.substr(c::kTotalAreaBox.size()))
+         << "</span></label></span>";
+    html << "<label class=\"vh\" for=\"" << Id(row.Input) << "\">";
+    html.Text(row.Name) << "</label>";
+  } else {
+    Caption(html, row);
+  }
+  Input(html, form, row);
+  html << "<span class=\"unit\" aria-hidden=\"true\">";
+  html.Text(row.Unit) << "</span>";
+  if (row.Box) HintParagraph(html, *row.Box);
+  HintParagraph(html, row.Input);
+  html << "</div>";
+}
+
+}  // namespace
+
+std::span<const FormGroup> FormGroups() {
+  return kGroups;
+}
+
+std::string_view HintOf(Field field) {
+  for (const Hint& hint : kHints) {
+    if (hint.Control == field) return hint.Text;
+  }
+  return {};
+}
+
+std::string WindowTitle() {
+  return "Калькулятор полистиролбетонных блоков. Версия " + ReadVersionText();
+}
+
+std::string SiteHost() {
+  std::string_view address = BLOCKCALC_SITE_ADDRESS;
+  if (const auto scheme = address.find("://"); scheme != address.npos) {
+    address.remove_prefix(scheme + 3);
+  }
+  return std::string(address.substr(0, address.find_first_of(":/?#")));
+}
+
+std::string SiteLink() {
+  return std::string(BLOCKCALC_SITE_ADDRESS) +
+         "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=" + ReadVersionText();
+}
+
+std::string FormHtml() {
+  const EstimateForm form;
+  Html html;
+  for (const FormGroup& group : kGroups) {
+    html << "<fieldset class=\"group\" id=\"" << group.Id << "\"";
+    if (group.Counted) html << " data-counted";
+    html << "><legend>";
+    html.Text(group.Caption) << "</legend>";
+    const bool open = !group.Counted || form.Expanded(*group.Counted);
+    bool first = true;
+    for (const FormRow& row : group.Rows) {
+      Row(html, form, row, open || first);
+      first = false;
+    }
+    html << "</fieldset>";
+  }
+  return html.Take();
+}
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace blockcalc::web

@@ -1,0 +1,262 @@
+#include "web/core/page_session.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "estimate_file/estimate_file.h"
+#include "report/report_lines.h"
+#include "web/core/form_page.h"
+#include "web/core/json_text.h"
+
+namespace blockcalc::web {
+
+namespace {
+
+// A message as the error box shows it: with its full stop, once.
+std::string Sentence(std::string message) {
+  if (!message.empty() && message.back() != '.') message += '.';
+  return message;
+}
+
+// Today as the printed heading dates it: "18.12.2026".
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[32];
+  std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900);
+  return date;
+}
+
+}  // namespace
+
+PageSession::PageSession() : comparison_(ComparisonTable::PageWording()) {}
+
+std::string PageSession::Type(Field field, std::string_view text) {
+  form_.Type(field, text);
+  return Changed();
+}
+
+std::string PageSession::Pick(Field list, int item) {
+  form_.Pick(list, item);
+  return Changed();
+}
+
+std::string PageSession::Tick(Field box, bool ticked) {
+  form_.Tick(box, ticked);
+  return Changed();
+}
+
+std::string PageSession::Step(Field count, int steps) {
+  form_.StepCount(count, steps);
+  return Changed();
+}
+
+std::string PageSession::Leave(Field count) {
+  form_.LeaveCount(count);
+  return Changed();
+}
+
+std::string PageSession::Changed() {
+  if (comparing_) RecomputeComparison();
+  return State();
+}
+
+std::string PageSession::Calculate() {
+  const CalculationReport report = RunCalculation(form_.ReadInput());
+  // The box is emptied and refilled only once the calculation got that far.
+  if (report.Cleared) report_ = report.Lines;
+  if (!report.Fault) return State();
+  const ErrorBox error{kApplicationName, Sentence(report.Fault->what())};
+  return StateWith(&error);
+}
+
+std::string PageSession::New() {
+  form_.New();
+  report_.clear();
+  documentName_.clear();
+  comparison_.SetPrices(form_.BlockPrices());
+  return Changed();
+}
+
+std::string PageSession::SaveChangesQuestion() const {
+  return StateWith(nullptr, form_.HasUnsavedChanges());
+}
+
+// An estimate that was never saved is asked about as new; one with a file, by its name.
+PageSession::Question PageSession::SaveQuestion() const {
+  if (documentName_.empty()) {
+    return {"Сохранить новый расчёт?", "Если не сохранить его, он будет потерян."};
+  }
+  return {"Сохранить изменения в расчёте «" + documentName_ + "»?",
+          "Если не сохранить их, они будут потеряны."};
+}
+
+void PageSession::RecomputeComparison() {
+  comparison_.Recompute(form_.ReadInput(), form_.Item(Field::ComboBox_Brick),
+                        form_.Text(Field::Edit_BrickPrice));
+}
+
+std::string PageSession::OpenComparison() {
+  comparing_ = true;
+  return Changed();
+}
+
+std::string PageSession::CloseComparison() {
+  comparing_ = false;
+  return State();
+}
+
+std::string PageSession::SetPrice(int row, std::string_view price) {
+  comparison_.SetPrice(row, std::string(price));
+  form_.SetBlockPrices(comparison_.Prices());
+  return State();
+}
+
+std::string PageSession::ClickHeading(int column) {
+  comparison_.ClickHeading(column);
+  return State();
+}
+
+std::string PageSession::ComparisonCsvName(int year, int month, int day) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+  return std::string("Сравнение блоков ") + date + ".csv";
+}
+
+std::vector<std::string> PageSession::DescribedInputs() const {
+  return DescribeInputs(form_.Values());
+}
+
+std::string PageSession::Open(std::string_view fileName, std::string_view bytes) {
+  FormValues values;
+  try {
+    values = ReadEstimateFile(bytes);
+  } catch (const EstimateFileError& e) {
+    // Nothing of the page has changed.
+    const ErrorBox error{kProgramName, Sentence("Не удалось открыть файл «" +
+                                                std::string(fileName) + "»: " + e.what())};
+    return StateWith(&error);
+  }
+  form_.Open(values);
+  comparison_.SetPrices(form_.BlockPrices());
+  // The name without its extension, as the title shows it.
+  const std::string name(fileName);
+  const std::size_t dot = name.rfind('.');
+  documentName_ = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  if (comparing_) RecomputeComparison();
+  return Calculate();
+}
+
+std::string PageSession::Save() {
+  form_.PrepareToSave();
+  std::string bytes = WriteEstimateFile(form_.Values());
+  form_.MarkSaved();
+  if (documentName_.empty()) documentName_ = "Расчёт";
+  return bytes;
+}
+
+std::string PageSession::SaveName() const {
+  return (documentName_.empty() ? std::string("Расчёт") : documentName_) + ".blockcalc";
+}
+
+std::string PageSession::State() const {
+  return StateWith(nullptr);
+}
+
+std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const {
+  JsonText json;
+  json.BeginObject();
+  json.Key("fields").BeginObject();
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const auto field = static_cast<Field>(i);
+    json.Key(NameOf(field)).BeginObject();
+    json.Key("enabled").Bool(form_.Enabled(field));
+    switch (KindOf(field)) {
+      case FieldKind::Text:
+        json.Key("text").String(form_.Text(field));
+        break;
+      case FieldKind::Count: {
+        const int value = form_.CountValue(field);
+        json.Key("text").String(form_.Text(field));
+        json.Key("value").Int(value);
+        // A step that would change nothing is not offered.
+        json.Key("up").Bool(form_.Enabled(field) && value != kMaxCount);
+        json.Key("down").Bool(form_.Enabled(field) && value != kMinCount);
+        break;
+      }
+      case FieldKind::List:
+        json.Key("item").Int(form_.Item(field));
+        break;
+      case FieldKind::Box:
+        json.Key("ticked").Bool(form_.Ticked(field));
+        break;
+    }
+    json.EndObject();
+  }
+  json.EndObject();
+  json.Key("groups").BeginObject();
+  for (const CountGroup group : kCountGroups) {
+    json.Key(MembersOf(group).Name).Bool(form_.Expanded(group));
+  }
+  json.EndObject();
+  json.Key("report").Strings(report_);
+  const bool unsaved = form_.HasUnsavedChanges();
+  std::string title = WindowTitle();
+  // With a file, the title names it first, and marks it while there are unsaved changes.
+  if (!documentName_.empty()) title = documentName_ + (unsaved ? "* — " : " — ") + title;
+  json.Key("title").String(title);
+  json.Key("unsaved").Bool(unsaved);
+  // What paper carries above the report, as the desktop's PDF: the title, the date and the
+  // inputs.
+  json.Key("print").BeginObject();
+  json.Key("date").String(Today());
+  json.Key("inputs").Strings(DescribedInputs());
+  json.EndObject();
+  if (error) {
+    json.Key("error").BeginObject();
+    json.Key("caption").String(error->Caption);
+    json.Key("text").String(error->Text);
+    json.EndObject();
+  }
+  if (askToSave) {
+    const Question question = SaveQuestion();
+    json.Key("question").BeginObject();
+    json.Key("caption").String(kProgramName);
+    json.Key("text").String(question.Text);
+    json.Key("detail").String(question.Detail);
+    json.EndObject();
+  }
+  if (comparing_) {
+    const ComparisonTable& t = comparison_;
+    json.Key("comparison").BeginObject();
+    json.Key("sortColumn").Int(t.SortColumn());
+    json.Key("descending").Bool(t.SortOrder() == ComparisonTable::Order::Descending);
+    json.Key("rows").BeginArray();
+    for (const int row : t.ViewOrder()) {
+      json.BeginObject();
+      json.Key("row").Int(row);
+      json.Key("current").Bool(t.IsCurrent(row));
+      json.Key("fault").Bool(t.IsFault(row));
+      json.Key("priceEditable").Bool(t.PriceEditable(row));
+      json.Key("cells").BeginArray();
+      for (int c = 0; c < ComparisonTable::kColumns; ++c) {
+        const ComparisonTable::Cell cell = t.At(row, c);
+        json.BeginObject();
+        json.Key("text").String(cell.Text);
+        if (cell.Refused) json.Key("refused").Bool(true);
+        if (!cell.Explanation.empty()) json.Key("note").String(cell.Explanation);
+        json.EndObject();
+      }
+      json.EndArray();
+      json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndObject();
+  return json.Take();
+}
+
+}  // namespace blockcalc::web

@@ -1,0 +1,99 @@
+#pragma once
+
+// One estimate as the page works on it: the form model with its rules, the report as the
+// page shows it, the document (its name, what is unsaved) and the comparison. Every call is
+// one thing the user did, and answers with what the page must show now, as JSON text, so
+// that the page's script only copies it into the document.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/form_model/estimate_form.h"
+#include "web/core/comparison_table.h"
+
+namespace blockcalc::web {
+
+class PageSession {
+ public:
+  PageSession();
+
+  // The user's edits, as the form model takes them. Each answers with State().
+  std::string Type(Field field, std::string_view text);
+  std::string Pick(Field list, int item);
+  std::string Tick(Field box, bool ticked);
+  std::string Step(Field count, int steps);
+  std::string Leave(Field count);
+
+  // "Расчитать": State() with the report and, where the calculation faulted, the error box's
+  // caption and text.
+  std::string Calculate();
+
+  // A file opened, chosen or dropped: shown and calculated, as the window opens one; refused
+  // with the error box's caption and text, the page as it was.
+  std::string Open(std::string_view fileName, std::string_view bytes);
+  // "Сохранить": the file's bytes, the desktop's format; what the page shows is saved then.
+  std::string Save();
+  // The name the saved file is offered under.
+  std::string SaveName() const;
+
+  // "Новый расчёт": the start values, an empty report, no file.
+  std::string New();
+
+  // Before a new estimate or another file replaces the inputs: State(), with the question the
+  // page must ask first while anything is unsaved ("Сохранить / Не сохранять / Отмена").
+  std::string SaveChangesQuestion() const;
+
+  // What the page shows: every input's text, item, tick and enabled state, which groups are
+  // open, the report's lines, the title, whether anything is unsaved, and the comparison
+  // while it is open.
+  std::string State() const;
+
+  // The comparison: opened (computed for the form as it is), closed, a price typed in row
+  // `row` of the catalogue, a heading clicked. Each answers with State().
+  std::string OpenComparison();
+  std::string CloseComparison();
+  std::string SetPrice(int row, std::string_view price);
+  std::string ClickHeading(int column);
+  std::string ComparisonCsv() const { return comparison_.Csv(); }
+  // The file name a download of the table is offered under, for the day given.
+  static std::string ComparisonCsvName(int year, int month, int day);
+
+  const EstimateForm& Form() const { return form_; }
+  const std::vector<std::string>& ReportLines() const { return report_; }
+  const ComparisonTable& Comparison() const { return comparison_; }
+
+ private:
+  struct ErrorBox {
+    std::string_view Caption;
+    std::string Text;
+  };
+
+  // The question and its explanation, as the window's box asks it about this estimate.
+  struct Question {
+    std::string Text;
+    std::string_view Detail;
+  };
+  Question SaveQuestion() const;
+
+  // The form's inputs changed: a comparison that is open follows them.
+  std::string Changed();
+  void RecomputeComparison();
+  std::string StateWith(const ErrorBox* error, bool askToSave = false) const;
+  // The inputs in lines, as the estimate file describes them.
+  std::vector<std::string> DescribedInputs() const;
+
+  EstimateForm form_;
+  std::vector<std::string> report_;
+  std::string documentName_;  // the file's name without its extension; empty for none
+  ComparisonTable comparison_;
+  bool comparing_ = false;
+};
+
+// The error box's caption of a calculation's fault: the application's own name, as the
+// desktop's box shows it.
+inline constexpr std::string_view kApplicationName = "blockcalc";
+// The caption of the boxes of the program's own features (opening and saving files).
+inline constexpr std::string_view kProgramName = "Калькулятор полистиролбетонных блоков";
+
+}  // namespace blockcalc::web

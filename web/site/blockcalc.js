@@ -1,0 +1,423 @@
+// The page's view: it forwards what the user does to the core (the same C++ as the desktop
+// window, compiled to WebAssembly) and shows what the core answers. No rule of the estimate
+// lives here: texts, enabled states, open groups, the report, its faults and the comparison
+// all come from the core.
+'use strict';
+
+(() => {
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  const $ = (id) => document.getElementById(id);
+
+  let core = null;
+  let names = [];
+  const fieldOf = new Map();  // control name -> the core's number for it
+  let shown = null;           // the core's last answer, as shown
+  let shownReport = null;
+  let lastFocus = null;
+
+  // --- the core ------------------------------------------------------------------------
+
+  function answerBytes(pointer) {
+    return core.HEAPU8.slice(pointer, pointer + core._bc_output_size());
+  }
+
+  function answer(pointer) {
+    return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._bc_output_size()));
+  }
+
+  function give(bytes) {
+    const at = core._bc_input(bytes.length);
+    core.HEAPU8.set(bytes, at);
+  }
+
+  function giveText(text) {
+    give(encoder.encode(text));
+  }
+
+  // Calls the core and shows its answer.
+  function act(call) {
+    const state = JSON.parse(answer(call()));
+    show(state);
+    return state;
+  }
+
+  // --- showing the core's answer ---------------------------------------------------------
+
+  function showField(name, f) {
+    const input = $(name);
+    if ('text' in f && input.value !== f.text) input.value = f.text;
+    if ('item' in f && input.selectedIndex !== f.item) input.selectedIndex = f.item;
+    if ('ticked' in f) input.checked = f.ticked;
+    if (input.disabled === f.enabled) input.disabled = !f.enabled;
+    if ('value' in f) {
+      input.setAttribute('aria-valuenow', String(f.value));
+      for (const button of input.parentElement.querySelectorAll('.step')) {
+        button.disabled = button.dataset.step === '1' ? !f.up : !f.down;
+      }
+    }
+  }
+
+  function showReport(lines) {
+    const text = lines.join('\n');
+    if (text === shownReport) return;
+    shownReport = text;
+    $('RichEdit').textContent = text;
+  }
+
+  // Only what changed is written into the document: the answer is the whole state.
+  function show(state) {
+    const before = shown || { fields: {}, groups: {}, print: {} };
+    for (const name of names) {
+      const f = state.fields[name];
+      const was = before.fields[name];
+      if (!was || was.text !== f.text || was.item !== f.item || was.ticked !== f.ticked ||
+          was.enabled !== f.enabled || was.up !== f.up || was.down !== f.down) {
+        showField(name, f);
+      }
+    }
+    for (const [group, open] of Object.entries(state.groups)) {
+      if (before.groups[group] === open) continue;
+      const box = $(group);
+      box.dataset.open = String(open);
+      box.querySelectorAll('.row').forEach((row, i) => { if (i > 0) row.hidden = !open; });
+    }
+    showReport(state.report);
+    if (before.title !== state.title) {
+      document.title = state.title;
+      $('PrintTitle').textContent = state.title;
+    }
+    const print = state.print;
+    if (before.print.date !== print.date) $('PrintDate').textContent = print.date;
+    if (String(before.print.inputs) !== String(print.inputs)) {
+      $('PrintInputs').replaceChildren(...print.inputs.map((line) => {
+        const item = document.createElement('li');
+        item.textContent = line;
+        return item;
+      }));
+    }
+    showComparison(state.comparison);
+    shown = state;
+    if (state.error) showError(state.error);
+  }
+
+  function showError(error) {
+    const box = $('ErrorBox');
+    $('ErrorBoxCaption').textContent = error.caption;
+    $('ErrorBoxText').textContent = error.text;
+    lastFocus = document.activeElement;
+    if (!box.open) box.showModal();
+    $('ErrorBoxOk').focus();
+  }
+
+  // --- the comparison --------------------------------------------------------------------
+
+  function showComparison(table) {
+    const section = $('FormCompare');
+    const open = table !== undefined;
+    $('MenuItem_Compare').setAttribute('aria-expanded', String(open));
+    if (section.hidden === open) section.hidden = !open;
+    if (!open) return;
+    const heads = $('TableCompare').tHead.rows[0].cells;
+    for (let c = 0; c < heads.length; ++c) {
+      const sorted = c === table.sortColumn && !(c === 0 && !table.descending);
+      if (sorted) heads[c].setAttribute('aria-sort', table.descending ? 'descending' : 'ascending');
+      else heads[c].removeAttribute('aria-sort');
+    }
+    const body = $('TableCompare').tBodies[0];
+    const rows = new Map([...body.rows].map((tr) => [tr.dataset.row, tr]));
+    const wanted = table.rows.map((r) => {
+      let tr = rows.get(String(r.row));
+      if (!tr || tr.dataset.fault !== String(r.fault)) tr = newComparisonRow(r);
+      fillComparisonRow(tr, r);
+      return tr;
+    });
+    // Only the rows out of place are moved: a row taken out of the document loses the focus,
+    // and a price being typed (which can add the form's own block as a row) must keep it.
+    wanted.forEach((tr, i) => {
+      if (body.rows[i] !== tr) body.insertBefore(tr, body.rows[i] || null);
+    });
+    while (body.rows.length > wanted.length) body.lastElementChild.remove();
+  }
+
+  function newComparisonRow(r) {
+    const tr = document.createElement('tr');
+    tr.dataset.row = String(r.row);
+    tr.dataset.fault = String(r.fault);
+    const name = document.createElement('th');
+    name.scope = 'row';
+    tr.append(name, document.createElement('td'));
+    const values = r.fault ? 1 : r.cells.length - 2;
+    for (let i = 0; i < values; ++i) {
+      const td = document.createElement('td');
+      if (r.fault) {
+        td.colSpan = r.cells.length - 2;
+        td.className = 'fault';
+      } else {
+        td.className = 'number';
+      }
+      tr.append(td);
+    }
+    return tr;
+  }
+
+  function fillComparisonRow(tr, r) {
+    tr.classList.toggle('current', r.current);
+    const [name, price] = tr.cells;
+    name.textContent = r.cells[0].text;
+    if (r.cells[0].note) name.title = r.cells[0].note; else name.removeAttribute('title');
+    if (r.current) {
+      let mark = name.querySelector('.vh');
+      if (!mark) {
+        mark = document.createElement('span');
+        mark.className = 'vh';
+        mark.textContent = ' (блок, выбранный в форме расчёта)';
+      }
+      name.append(mark);
+    }
+    fillPrice(price, r);
+    for (let c = 2, cell = 2; c < r.cells.length && cell < tr.cells.length; ++c, ++cell) {
+      if (tr.cells[cell].textContent !== r.cells[c].text) tr.cells[cell].textContent = r.cells[c].text;
+    }
+  }
+
+  function fillPrice(td, r) {
+    const cell = r.cells[1];
+    if (!r.priceEditable) {
+      td.textContent = cell.text;
+      td.className = 'number';
+      return;
+    }
+    let input = td.querySelector('input');
+    if (!input) {
+      input = document.createElement('input');
+      input.type = 'text';
+      input.inputMode = 'decimal';
+      input.autocomplete = 'off';
+      input.dataset.row = String(r.row);
+      const note = document.createElement('span');
+      note.className = 'vh';
+      note.id = `PriceNote${r.row}`;
+      input.setAttribute('aria-describedby', note.id);
+      td.replaceChildren(input, note);
+    }
+    input.setAttribute('aria-label', `Цена 1 блока, р: ${r.cells[0].text}`);
+    if (input.value !== cell.text) input.value = cell.text;
+    input.setAttribute('aria-invalid', String(!!cell.refused));
+    input.title = cell.note || '';
+    td.querySelector('.vh').textContent = cell.note || '';
+    td.className = cell.refused ? 'price refused' : 'price';
+  }
+
+  // --- files -----------------------------------------------------------------------------
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+  }
+
+  function saveCsv() {
+    const now = new Date();
+    const name = answer(core._bc_csv_name(now.getFullYear(), now.getMonth() + 1, now.getDate()));
+    download(answerBytes(core._bc_csv()), name, 'text/csv');
+  }
+
+  function save() {
+    const bytes = answerBytes(core._bc_save());
+    const name = answer(core._bc_save_name());
+    download(bytes, name, 'application/json');
+    act(() => core._bc_state());
+  }
+
+  // Before the inputs are replaced, the window's question, while the core says anything is
+  // unsaved: "Сохранить" saves (downloads) the estimate first, "Не сохранять" goes on,
+  // "Отмена" (or Esc) leaves everything as it was.
+  function saveChangesFirst(then) {
+    const box = $('SaveChangesBox');
+    if (box.open) return;
+    const question = act(() => core._bc_save_question()).question;
+    if (!question) {
+      then();
+      return;
+    }
+    $('SaveChangesCaption').textContent = question.caption;
+    $('SaveChangesText').textContent = question.text;
+    $('SaveChangesDetail').textContent = question.detail;
+    const from = document.activeElement;
+    box.returnValue = '';
+    box.addEventListener('close', () => {
+      const reply = box.returnValue;
+      if (reply === 'save') save();
+      if (reply === 'save' || reply === 'discard') {
+        then();
+      } else if (from && document.contains(from)) {
+        from.focus();
+      }
+    }, { once: true });
+    box.showModal();
+    $('SaveChangesSave').focus();
+  }
+
+  // "Новый расчёт": the start values and an empty report, the focus in the first field, as
+  // the window does it.
+  function newEstimate() {
+    saveChangesFirst(() => {
+      act(() => core._bc_new());
+      const first = $('Edit_b');
+      first.focus();
+      first.select();
+    });
+  }
+
+  // A file chosen or dropped: at most one byte beyond the core's limit is read, and the core
+  // says whether it is an estimate.
+  async function openFile(file) {
+    if (!file) return;
+    const limit = core._bc_file_limit();
+    const bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+    const name = encoder.encode(file.name);
+    const both = new Uint8Array(name.length + bytes.length);
+    both.set(name);
+    both.set(bytes, name.length);
+    give(both);
+    act(() => core._bc_open(name.length));
+  }
+
+  // --- the user's actions ----------------------------------------------------------------
+
+  function calculate() {
+    act(() => core._bc_calculate());
+  }
+
+  function onInput(event) {
+    const target = event.target;
+    if (target.dataset.row !== undefined && target.closest('#TableCompare')) {
+      giveText(target.value);
+      act(() => core._bc_price(Number(target.dataset.row)));
+      return;
+    }
+    const field = fieldOf.get(target.id);
+    if (field === undefined) return;
+    if (target.tagName === 'INPUT' && target.type === 'text') {
+      giveText(target.value);
+      act(() => core._bc_type(field));
+    }
+  }
+
+  function onChange(event) {
+    const target = event.target;
+    const field = fieldOf.get(target.id);
+    if (field === undefined) return;
+    if (target.tagName === 'SELECT') act(() => core._bc_pick(field, target.selectedIndex));
+    else if (target.type === 'checkbox') act(() => core._bc_tick(field, target.checked ? 1 : 0));
+  }
+
+  function isCount(element) {
+    return element && element.getAttribute('role') === 'spinbutton' && fieldOf.has(element.id);
+  }
+
+  const kSteps = { ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 };
+
+  function onKeyDown(event) {
+    const target = event.target;
+    if (isCount(target) && event.key in kSteps && !event.altKey && !event.ctrlKey) {
+      event.preventDefault();
+      act(() => core._bc_step(fieldOf.get(target.id), kSteps[event.key]));
+      return;
+    }
+    // Enter in any input presses "Расчитать", as in the desktop window.
+    if (event.key === 'Enter' && !event.shiftKey && !event.ctrlKey && !event.altKey &&
+        (target.tagName === 'INPUT' || target.tagName === 'SELECT')) {
+      event.preventDefault();
+      calculate();
+    }
+  }
+
+  function start() {
+    names = answer(core._bc_fields()).split('\n');
+    names.forEach((name, i) => fieldOf.set(name, i));
+    const form = $('FormCalc');
+    form.addEventListener('input', onInput);
+    form.addEventListener('change', onChange);
+    form.addEventListener('keydown', onKeyDown);
+    // A plain button, not a form's submission: the browser's submitting costs more than the
+    // calculation. Enter in the inputs is taken in onKeyDown.
+    $('ButtonCalc').addEventListener('click', calculate);
+    form.addEventListener('submit', (event) => event.preventDefault());
+    form.addEventListener('focusout', (event) => {
+      if (isCount(event.target)) act(() => core._bc_leave(fieldOf.get(event.target.id)));
+    });
+    form.addEventListener('click', (event) => {
+      const step = event.target.closest('.step');
+      if (step) act(() => core._bc_step(fieldOf.get(step.dataset.for), Number(step.dataset.step)));
+    });
+    $('ButtonPrint').addEventListener('click', () => window.print());
+
+    $('MenuItem_Compare').addEventListener('click', () => {
+      act(() => core._bc_compare(1));
+      $('CompareHeading').focus();
+    });
+    const closeCompare = () => {
+      act(() => core._bc_compare(0));
+      $('MenuItem_Compare').focus();
+    };
+    $('ButtonCloseCompare').addEventListener('click', closeCompare);
+    const compare = $('FormCompare');
+    compare.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') closeCompare();
+      else if (event.key === 'Enter' && event.target.closest('#TableCompare input')) event.preventDefault();
+    });
+    compare.addEventListener('input', onInput);
+    $('TableCompare').tHead.addEventListener('click', (event) => {
+      const heading = event.target.closest('button');
+      if (heading) act(() => core._bc_heading(Number(heading.dataset.column)));
+    });
+    $('ButtonSaveCsv').addEventListener('click', saveCsv);
+    $('MenuItem_New').addEventListener('click', newEstimate);
+    $('MenuItem_Save').addEventListener('click', save);
+    $('MenuItem_Open').addEventListener('click', () => saveChangesFirst(() => $('FileOpen').click()));
+    $('FileOpen').addEventListener('change', (event) => {
+      openFile(event.target.files[0]);
+      event.target.value = '';
+    });
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
+    });
+    document.addEventListener('drop', (event) => {
+      if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+      event.preventDefault();
+      const file = event.dataTransfer.files[0];
+      saveChangesFirst(() => openFile(file));
+    });
+
+    $('ErrorBox').addEventListener('close', () => {
+      if (lastFocus && document.contains(lastFocus)) lastFocus.focus();
+    });
+    window.addEventListener('beforeunload', (event) => {
+      if (shown && shown.unsaved) {
+        event.preventDefault();
+        event.returnValue = '';
+      }
+    });
+
+    act(() => core._bc_state());
+    form.inert = false;
+    document.documentElement.dataset.ready = 'true';
+    performance.mark('blockcalc-usable');
+  }
+
+  BlockcalcCore().then((module) => {
+    core = module;
+    start();
+  });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  }
+})();
