@@ -5,12 +5,12 @@
 #   scripts/build-qt-windows.sh          build it unless it is already there
 #   scripts/build-qt-windows.sh --print  print its folder (empty if it is not built yet)
 #
-# It lands in $BLOCKCALC_CACHE/qt-<version>-mingw64-static-<hash> (BLOCKCALC_CACHE defaults to
-# ${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc; set it to build a second copy elsewhere, as a
-# measurement of a fresh machine does), outside any checkout, because it takes 30 to 40 minutes on two cores and every checkout can
-# share it; the hash covers the Qt version, the MinGW compiler and every option below. The
-# folder is not relocatable (Qt's CMake files hold its path). When it is complete, this does
-# nothing.
+# It lands in $BLOCKCALC_CACHE/qt-<version>-mingw64-static-<hash>, outside any checkout,
+# because it takes 15 to 30 minutes on two cores (the more the busier the machine) and every
+# checkout can share it; BLOCKCALC_CACHE defaults to ${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc
+# (another folder builds a second copy, as a measurement of a fresh machine does). The hash
+# covers the Qt version, the MinGW compiler and every option below. The folder is not
+# relocatable (Qt's CMake files hold its path). When it is complete, this does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -147,7 +147,7 @@ fi
 
 work=$(mktemp -d "$cache_root/qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-echo "Building the Windows Qt $version into $prefix (about 1,100 steps; 30 to 40 minutes on two cores)"
+echo "Building the Windows Qt $version into $prefix (about 900 steps; 15 to 30 minutes on two cores)"
 
 # Fetch the source through apt without touching the machine's apt configuration: a private
 # source list made from the machine's Debian entries, with its own package lists.
@@ -193,7 +193,8 @@ printf '%s\n' "$wintab_shim" >"$source_dir/src/3rdparty/wintab/wintab.h"
 
 while read -r file pattern; do
   grep -qF -- "$pattern" "$source_dir/$file" || fail "$file has no line with $pattern to leave out"
-  grep -vF -- "$pattern" "$source_dir/$file" >"$work/pruned" && cat "$work/pruned" >"$source_dir/$file"
+  grep -vF -- "$pattern" "$source_dir/$file" >"$work/pruned"
+  cat "$work/pruned" >"$source_dir/$file"
 done <<<"$pruned"
 
 printf '%s\n' "$toolchain" >"$work/toolchain.cmake"
