@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QProxyStyle>
 #include <QTimer>
 #include <QTranslator>
 
@@ -11,6 +10,7 @@
 
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
+#include "ui/hints.h"
 
 namespace blockcalc {
 
@@ -37,25 +37,6 @@ QIcon ApplicationIcon() {
   }
   return icon;
 }
-
-namespace {
-
-// A hint appears once the mouse has rested on a control for a quarter of a second; Qt takes
-// that delay from the style.
-class HintTimingStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == SH_ToolTip_WakeUpDelay) return kHintDelayMs;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-
- private:
-  static constexpr int kHintDelayMs = 250;
-};
-
-}  // namespace
 
 bool InstallQtTranslation(QCoreApplication& application) {
   auto* translator = new QTranslator(&application);

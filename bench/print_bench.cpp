@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     blockcalc::PrintReport(document, QStringLiteral("Расчет"));
-    std::printf("first print in this process: %.1f ms\n", timer.nsecsElapsed() / 1e6);
+    std::printf("first print in this process: %.1f ms\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

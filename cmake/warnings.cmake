@@ -1,7 +1,10 @@
 # Warning flags as interface targets that only our own targets link, so third-party code
 # built from source (GoogleTest in the Windows build) keeps its own flags.
 #   blockcalc_warnings         every target of ours: -Wall -Wextra (and -Werror on request)
-#   blockcalc_strict_warnings  the engine, whose arithmetic must not convert silently
+#   blockcalc_strict_warnings  no silent conversion, cast or shadowed name besides: every
+#                              library and program of ours but the report's (whose lines are
+#                              being reworked) and the test programs, whose GoogleTest name
+#                              generators shadow the macros' own parameter
 
 add_library(blockcalc_warnings INTERFACE)
 add_library(blockcalc_strict_warnings INTERFACE)

@@ -102,6 +102,7 @@ class ComparisonTest : public QObject {
  private:
   std::unique_ptr<TFormCalc> form_;
   QStringList errors_;
+  QStringList errorCaptions_;
   QString savePath_;
   std::unique_ptr<QTemporaryDir> dir_;
 
@@ -212,7 +213,10 @@ class ComparisonTest : public QObject {
  private slots:
   void initTestCase() {
     testing::SilencePlatformNoise();
-    SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
+    SetErrorBoxHandler([this](const QString& caption, const QString& text) {
+      errorCaptions_.append(caption);
+      errors_.append(text);
+    });
     SetSaveFileNameHandler(
         [this](const QString&, const QString&, const QString&) { return savePath_; });
     SetSaveChangesHandler([](const QString&) { return SaveChangesAnswer::Discard; });
@@ -797,6 +801,8 @@ class ComparisonTest : public QObject {
     QCOMPARE(errors_.size(), 1);
     QVERIFY2(errors_.first().endsWith(QStringLiteral("папка не найдена.")),
              qPrintable(errors_.first()));
+    // A box of ours, under the program's name.
+    QCOMPARE(errorCaptions_.last(), QString::fromUtf16(kProgramName));
     errors_.clear();
   }
 
@@ -826,6 +832,16 @@ class ComparisonTest : public QObject {
         QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" is broken")));
       }
     }
+    // Into a folder that is not there: nothing written, the reason in a box of ours.
+    savePath_ = dir_->filePath(QStringLiteral("нет папки/сравнение.pdf"));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ButtonSavePdf")),
+                      Qt::LeftButton);
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_.first().endsWith(QStringLiteral("папка не найдена.")),
+             qPrintable(errors_.first()));
+    QCOMPARE(errorCaptions_.last(), QString::fromUtf16(kProgramName));
+    QVERIFY(!QFileInfo::exists(savePath_));
+    errors_.clear();
   }
 };
 

@@ -78,17 +78,17 @@ std::string Shown(const EstimateForm& form, Field field) {
   }
 }
 
-#define BLOCKCALC_INPUT_FIELDS(X)                                                              \
-  X(BuildingLength)                                                                            \
-  X(BuildingWidth)                                                                             \
-  X(CornerHeight)                                                                              \
-  X(TotalWallArea)                                                                             \
-  X(UseTotalWallArea) X(GableCount) X(GableWidth) X(GableHeight) X(TotalGableArea)             \
-      X(UseTotalGableArea) X(WindowCount) X(WindowHeight) X(WindowWidth) X(TotalWindowArea)    \
-          X(UseTotalWindowArea) X(DoorCount) X(DoorHeight) X(DoorWidth) X(TotalDoorArea)       \
-              X(UseTotalDoorArea) X(WallThicknessBlocks) X(MortarThicknessMm) X(BlockLengthMm) \
-                  X(BlockWidthMm) X(BlockHeightMm) X(BlockWeightKg) X(BlockPrice)              \
-                      X(MeshIntervalIndex)
+#define BLOCKCALC_INPUT_FIELDS(X)                                                                  \
+  X(BuildingLength)                                                                                \
+  X(BuildingWidth)                                                                                 \
+  X(CornerHeight)                                                                                  \
+  X(TotalWallArea)                                                                                 \
+  X(UseTotalWallArea)                                                                              \
+  X(GableCount) X(GableWidth) X(GableHeight) X(TotalGableArea) X(UseTotalGableArea) X(WindowCount) \
+      X(WindowHeight) X(WindowWidth) X(TotalWindowArea) X(UseTotalWindowArea) X(DoorCount)         \
+          X(DoorHeight) X(DoorWidth) X(TotalDoorArea) X(UseTotalDoorArea) X(WallThicknessBlocks)   \
+              X(MortarThicknessMm) X(BlockLengthMm) X(BlockWidthMm) X(BlockHeightMm)               \
+                  X(BlockWeightKg) X(BlockPrice) X(MeshIntervalIndex)
 
 void ExpectSameInput(const EstimateInput& actual, const EstimateInput& expected) {
 #define BLOCKCALC_EXPECT_FIELD(name) EXPECT_EQ(actual.name, expected.name) << #name;
@@ -320,6 +320,32 @@ TEST(ListPick, WallMortarAndMeshChangeNothingElse) {
   }
 }
 
+// A list set from outside the user's hand (a view showing another item) takes the item and
+// runs no rule; the user picking that item then runs it.
+TEST(ListSelect, TakesTheItemWithoutItsRule) {
+  EstimateForm form;
+  Apply(
+      form,
+      {{F::CSpinEdit_WindowCount, "1"}, {F::Edit_WindowWidth, "7,7"}, {F::Edit_BrickWeight, "30"}});
+  FormValues expected = form.Values();
+  const std::vector<std::string> disabled = Disabled(form);
+  form.Select(F::ComboBox_Brick, 8);
+  form.Select(F::ComboBox_Window, 4);
+  expected.BlockItem = 8;
+  expected.Windows.SizeItem = 4;
+  EXPECT_EQ(form.Values(), expected);
+  EXPECT_EQ(Disabled(form), disabled);
+  form.Pick(F::ComboBox_Brick, 8);
+  form.Pick(F::ComboBox_Window, 4);
+  EXPECT_EQ(form.Text(F::Edit_BrickWeight), "26");
+  EXPECT_EQ(form.Text(F::Edit_WindowWidth), "1.30");
+  // Beyond the list, nothing is selected; a field that is no list takes nothing.
+  form.Select(F::ComboBox_Door, 4);
+  EXPECT_EQ(form.Item(F::ComboBox_Door), -1);
+  form.Select(F::Edit_b, 1);
+  EXPECT_EQ(form.Text(F::Edit_b), "7");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Ticks.
 
@@ -525,6 +551,50 @@ INSTANTIATE_TEST_SUITE_P(
                        "2",
                        true},
         CountRangeCase{"TypedAboveStaysAsTyped", {{kWindows, "12000"}}, "12000", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The steps a count field offers are those that change the count: none towards the end of
+// the range it is at, both from beyond the range (a step brings it back), none while the field
+// is disabled. Each offered step changes the count's value, and each one not offered leaves
+// it.
+struct CanStepCase {
+  const char* name;
+  Actions actions;
+  bool up;
+  bool down;
+};
+
+class CanStep : public testing::TestWithParam<CanStepCase> {};
+
+TEST_P(CanStep, OffersOnlyTheStepsThatChangeTheCount) {
+  const CanStepCase& c = GetParam();
+  EstimateForm form;
+  Apply(form, c.actions);
+  EXPECT_EQ(form.CanStep(kWindows, 1), c.up);
+  EXPECT_EQ(form.CanStep(kWindows, -1), c.down);
+  for (const int steps : {1, -1, 10, -10}) {
+    SCOPED_TRACE(steps);
+    EstimateForm stepped;
+    Apply(stepped, c.actions);
+    const bool offered = stepped.CanStep(kWindows, steps);
+    const int before = stepped.CountValue(kWindows);
+    stepped.StepCount(kWindows, steps);
+    EXPECT_EQ(stepped.CountValue(kWindows) != before, offered);
+  }
+  // Only a count field steps.
+  EXPECT_FALSE(form.CanStep(F::Edit_WindowWidth, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CanStep,
+    testing::Values(
+        CanStepCase{"AtZero", {}, true, false},
+        CanStepCase{"InRange", {{kWindows, "5"}}, true, true},
+        CanStepCase{"AtTheTop", {{kWindows, "9999"}}, false, true},
+        CanStepCase{"Above", {{kWindows, "12000"}}, true, true},
+        CanStepCase{"Below", {{kWindows, "-5"}}, true, true},
+        CanStepCase{"MinusZero", {{kWindows, "-0"}}, true, false},
+        CanStepCase{"WhileTicked", {{kWindows, "2"}, {F::CheckBox_WindowS, "tick"}}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every transition of a count group's states, in each group; texts survive them all.

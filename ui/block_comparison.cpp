@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,6 +29,7 @@
 #include "engine/numbers.h"
 #include "files/whole_file.h"
 #include "report/report_pdf.h"
+#include "ui/dated_files.h"
 #include "ui/error_box.h"
 #include "ui/user_dialogs.h"
 
@@ -700,31 +699,25 @@ bool BlockComparisonWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BlockComparisonWindow::ButtonSaveCsvClick() {
-  const QString suggested =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-          .filePath(QStringLiteral("Сравнение блоков %1.csv")
-                        .arg(QDate::currentDate().toString(Qt::ISODate)));
-  const QString path = AskSaveFileName(this, QStringLiteral("Сохранить в CSV"), suggested,
-                                       QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+  const QString path =
+      AskDatedFileName(this, QStringLiteral("Сохранить в CSV"), QStringLiteral("Сравнение блоков"),
+                       DocumentsFolder(), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"))
+          .Path;
   if (path.isEmpty()) return;
   const QByteArray csv = TableAsCsv();
   try {
     WriteWholeFile(std::filesystem::path(path.toStdU16String()),
                    std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())));
   } catch (const WholeFileError& e) {
-    ShowErrorBox(QStringLiteral("Не удалось сохранить таблицу в файл «%1»: %2")
+    ShowOwnErrorBox(QStringLiteral("Не удалось сохранить таблицу в файл «%1»: %2")
                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
   }
 }
 
 void BlockComparisonWindow::SavePdfClick() {
-  const QDate today = QDate::currentDate();
-  const QString suggested =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-          .filePath(QStringLiteral("Сравнение блоков %1.pdf").arg(today.toString(Qt::ISODate)));
-  const QString path = AskSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested,
-                                       QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
-  if (path.isEmpty()) return;
+  const DatedFile file =
+      AskDatedPdfName(this, QStringLiteral("Сравнение блоков"), DocumentsFolder());
+  if (file.Path.isEmpty()) return;
   QStringList header;
   for (int c = 0; c < sorted_->columnCount(); ++c) header.append(Heading(c));
   QList<QStringList> rows;
@@ -734,13 +727,12 @@ void BlockComparisonWindow::SavePdfClick() {
       cells.append(sorted_->index(row, c).data().toString());
     rows.append(cells);
   }
-  const QString title =
-      QStringLiteral("Сравнение блоков — ") +
-      QString(mainWindow_ ? mainWindow_->windowTitle() : QString()).remove(QStringLiteral("[*]"));
+  const QString title = QStringLiteral("Сравнение блоков — ") +
+                        (mainWindow_ ? TitleAsShown(*mainWindow_) : QString());
   try {
-    SaveTablePdf({title, today, inputs_ ? inputs_() : QStringList()}, header, rows, path);
+    SaveTablePdf({title, file.Date, inputs_ ? inputs_() : QStringList()}, header, rows, file.Path);
   } catch (const SaveError& e) {
-    ShowErrorBox(e.message());
+    ShowOwnErrorBox(e.message());
   }
 }
 

@@ -15,15 +15,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <span>
 #include <string_view>
 
-#include "catalogue/masonry_lists.h"
-#include "catalogue/preset_sizes.h"
-#include "ui/count_field.h"
+#include "catalogue/form_captions.h"
 #include "ui/count_group_box.h"
+#include "ui/count_group_description.h"
+#include "ui/estimate_document.h"
+#include "ui/form_binding.h"
 #include "ui/form_calc.h"
 #include "ui/group_rows.h"
+#include "ui/hints.h"
+#include "ui/main_menu.h"
+#include "ui/qt_text.h"
 #include "ui/site.h"
 #include "ui/window_placement.h"
 
@@ -40,53 +43,12 @@ constexpr int kMargin = 5;
 
 using Form = CountGroupDescription::SizeListForm;
 
-const CountGroupDescription kGables{
-    "GroupBox_Front",
-    "Фронтоны",
-    125,
-    {"CSpinEdit_FrontCount", "Количество фронтонов"},
-    Form::None,
-    {},
-    {},
-    {"Edit_FrontWidth", "Ширина фронтона"},
-    {"Edit_FrontLong", "Высота фронтона"},
-    false,
-    {"CheckBox_FrontS", nullptr},
-    "Edit_FrontS",
-    "фронтонов",
-};
-
+const CountGroupDescription kGables{CountGroup::Gables, captions::kGables, 125, Form::None, false,
+                                    "фронтонов"};
 const CountGroupDescription kWindows{
-    "GroupBox_Window",
-    "Оконные проемы",
-    152,
-    {"CSpinEdit_WindowCount", "Количество окон"},
-    Form::Wide,
-    {"ComboBox_Window", nullptr},
-    kWindowSizes,
-    {"Edit_WindowWidth", "Ширина окна"},
-    {"Edit_WindowHeight", "Высота окна"},
-    true,
-    {"CheckBox_WindowS", nullptr},
-    "Edit_WindowS",
-    "окон",
-};
-
-const CountGroupDescription kDoors{
-    "GroupBox_Door",
-    "Дверные проемы",
-    152,
-    {"CSpinEdit_DoorCount", "Количество дверей"},
-    Form::Narrow,
-    {"ComboBox_Door", nullptr},
-    kDoorSizes,
-    {"Edit_DoorWidth", "Ширина двери"},
-    {"Edit_DoorHeight", "Высота двери"},
-    true,
-    {"CheckBox_DoorS", nullptr},
-    "Edit_DoorS",
-    "дверей",
-};
+    CountGroup::Windows, captions::kWindows, 152, Form::Wide, true, "окон"};
+const CountGroupDescription kDoors{CountGroup::Doors, captions::kDoors, 152, Form::Narrow, true,
+                                   "дверей"};
 
 // Tahoma where it is installed; otherwise the sans face closest to it in width, so the
 // texts fit the designed geometry.
@@ -107,16 +69,20 @@ QFont WindowFont(int points) {
   return font;
 }
 
-QStringList Items(std::span<const std::string_view> items) {
+// The items of a list, as the form offers them.
+QStringList Items(Field list) {
   QStringList texts;
-  for (const std::string_view item : items) {
-    texts.append(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
-  }
+  for (const std::string_view item : EstimateForm::Items(list)) texts.append(ToQString(item));
   return texts;
 }
 
-QGroupBox* AddGroup(QVBoxLayout* column, const char* name, const QString& caption, int height) {
-  auto* group = new QGroupBox(caption);
+// A field's control is named as the field (a literal's name, so it ends in a NUL).
+const char* Name(Field field) {
+  return NameOf(field).data();
+}
+
+QGroupBox* AddGroup(QVBoxLayout* column, const char* name, std::string_view caption, int height) {
+  auto* group = new QGroupBox(ToQString(caption));
   group->setObjectName(QString::fromLatin1(name));
   group->setFixedHeight(height);
   column->addWidget(group);
@@ -128,23 +94,25 @@ QGroupBox* AddGroup(QVBoxLayout* column, const char* name, const QString& captio
 void TFormCalc::BuildLayout() {
   setObjectName(QStringLiteral("FormCalc"));
   setWindowTitle(QStringLiteral("Калькулятор полистиролбетонных блоков"));
-  move(kLeft, kTop);
   setFont(WindowFont(8));
 
   auto* client = new QHBoxLayout(this);
   client->setContentsMargins(0, 0, 0, 0);
   client->setSpacing(0);
   // Above the client area, which keeps its size: the window grows by the bar's height.
-  BuildMenuBar(client);
-  // The bar's height is final only once the window is shown and its fonts are settled; the
-  // window remembers the height it made room for, so that a later change grows it by the rest.
-  // Until the bar is laid out, its size hint is the best guess.
-  const auto designed = [this] {
-    if (barHeight_ == 0) barHeight_ = menuBar_->sizeHint().height();
-    return QSize(kClientWidth, kClientHeight + barHeight_);
-  };
-  resize(designed());
-  PlaceOnScreenWhenShown(*this, QPoint(kLeft, kTop), designed);
+  menu_ = std::make_unique<MainMenu>(*this, *client,
+                                     MainMenu::Commands{
+                                         .New = [this] { document_->New(); },
+                                         .Open = [this] { document_->OpenChosen(); },
+                                         .Save = [this] { document_->Save(); },
+                                         .SaveAs = [this] { document_->SaveAs(); },
+                                         .SavePdf = [this] { MenuItem_SavePdfClick(); },
+                                         .Print = [this] { MenuItem_PrintClick(); },
+                                         .Exit = [this] { MenuItem_ExitClick(); },
+                                         .Compare = [this] { MenuItem_CompareClick(); },
+                                         .About = [this] { MenuItem_AboutClick(); },
+                                     });
+  PlaceMainWindow(*this, *menu_->Bar(), QPoint(kLeft, kTop), QSize(kClientWidth, kClientHeight));
 
   inputColumn_ = new QScrollArea(this);
   inputColumn_->setObjectName(QStringLiteral("ScrollBox1"));
@@ -169,7 +137,7 @@ void TFormCalc::BuildLayout() {
   BuildBuildingGroup(column);
   BuildBlockGroup(column);
   const auto addCountGroup = [&](const CountGroupDescription& description) {
-    auto* group = new CountGroupBox(description, columnContent_);
+    auto* group = new CountGroupBox(description, *binding_, columnContent_);
     column->addWidget(group);
     return group;
   };
@@ -181,39 +149,42 @@ void TFormCalc::BuildLayout() {
   BuildReportBox();
   client->addWidget(reportBox_->parentWidget(), 1);
   SetTabOrder();
-  AssignLayoutHints();
+  AssignLayoutHints(*this);
 }
 
 void TFormCalc::BuildBuildingGroup(QVBoxLayout* column) {
   using namespace rows;
-  buildingGroup_ =
-      AddGroup(column, "GroupBox1", QStringLiteral("Периметр ограждающих конструкций"), 125);
+  using F = Field;
+  buildingGroup_ = AddGroup(column, "GroupBox1", captions::kBuildingGroup, 125);
   QGroupBox* g = buildingGroup_;
   const QString metres = QStringLiteral("м");
-  lengthEdit_ =
-      AddEdit(g, "Edit_b", QStringLiteral("Длина строения"), metres, QStringLiteral("7"), Top(0));
-  widthEdit_ =
-      AddEdit(g, "Edit_a", QStringLiteral("Ширина строения"), metres, QStringLiteral("8"), Top(1));
-  cornerHeightEdit_ = AddEdit(g, "Edit_h", QStringLiteral("Высота конструкции по углам"), metres,
-                              QStringLiteral("3"), Top(2));
-  totalWallAreaBox_ = AddTotalBox(g, "CheckBox_S", Top(3), QStringLiteral("стен"));
-  totalWallAreaEdit_ = AddEdit(g, "Edit_S", {}, QStringLiteral("м2"), QStringLiteral("0"), Top(3));
-  SetAccessibleName(totalWallAreaEdit_, QStringLiteral("Общая площадь стен, м2"));
+  // The texts are the form's: it shows them once it is bound.
+  lengthEdit_ = AddEdit(g, Name(F::Edit_b), ToQString(captions::kBuildingLength), metres, Top(0));
+  widthEdit_ = AddEdit(g, Name(F::Edit_a), ToQString(captions::kBuildingWidth), metres, Top(1));
+  cornerHeightEdit_ =
+      AddEdit(g, Name(F::Edit_h), ToQString(captions::kCornerHeight), metres, Top(2));
+  totalWallAreaBox_ = AddTotalBox(g, Name(F::CheckBox_S), Top(3), QStringLiteral("стен"));
+  totalWallAreaEdit_ = AddEdit(g, Name(F::Edit_S), {}, QStringLiteral("м2"), Top(3));
+  SetAccessibleName(totalWallAreaEdit_,
+                    ToQString(captions::kTotalWallArea) + QStringLiteral(", м2"));
 }
 
 void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
   using namespace rows;
-  blockGroup_ = AddGroup(column, "GroupBox6", QStringLiteral("Блок"), 265);
+  using F = Field;
+  using namespace captions;
+  blockGroup_ = AddGroup(column, "GroupBox6", kBlockGroup, 265);
   QGroupBox* g = blockGroup_;
   const QString mm = QStringLiteral("мм");
-  blockSelector_ = AddWideList(g, "ComboBox_Brick", {}, Top(0), QStringLiteral("Размеры блока"));
-  blockLengthEdit_ = AddEdit(g, "Edit_BrickLong", QStringLiteral("Длина"), mm, {}, Top(1));
-  blockWidthEdit_ = AddEdit(g, "Edit_BrickWidth", QStringLiteral("Ширина"), mm, {}, Top(2));
-  blockHeightEdit_ = AddEdit(g, "Edit_BrickHeight", QStringLiteral("Высота"), mm, {}, Top(3));
+  blockSelector_ = AddWideList(g, Name(F::ComboBox_Brick), Items(F::ComboBox_Brick), Top(0),
+                               QStringLiteral("Размеры блока"));
+  blockLengthEdit_ = AddEdit(g, Name(F::Edit_BrickLong), ToQString(kBlockLength), mm, Top(1));
+  blockWidthEdit_ = AddEdit(g, Name(F::Edit_BrickWidth), ToQString(kBlockWidth), mm, Top(2));
+  blockHeightEdit_ = AddEdit(g, Name(F::Edit_BrickHeight), ToQString(kBlockHeight), mm, Top(3));
   blockWeightEdit_ =
-      AddEdit(g, "Edit_BrickWeight", QStringLiteral("Вес"), QStringLiteral("кг"), {}, Top(4));
+      AddEdit(g, Name(F::Edit_BrickWeight), ToQString(kBlockWeight), QStringLiteral("кг"), Top(4));
   blockPriceEdit_ =
-      AddEdit(g, "Edit_BrickPrice", QStringLiteral("Цена"), QStringLiteral("р"), {}, Top(5));
+      AddEdit(g, Name(F::Edit_BrickPrice), ToQString(kBlockPrice), QStringLiteral("р"), Top(5));
   // The line between the block's own data and the wall's.
   auto* line = new QFrame(g);
   line->setObjectName(QStringLiteral("Bevel1"));
@@ -221,13 +192,12 @@ void TFormCalc::BuildBlockGroup(QVBoxLayout* column) {
   line->setFrameShadow(QFrame::Sunken);
   line->setGeometry(kCaptionX, Top(6), 284, 2);
   const int lists = Top(6) + 8;
-  wallThicknessList_ = AddList(g, "ComboBox_WallThickness", QStringLiteral("Толщина стен"),
-                               QStringLiteral("бл."), Items(kWallThicknessItems), 0, lists);
-  mortarJointList_ =
-      AddList(g, "ComboBox_SolutionThickness", QStringLiteral("Толщина раствора в кладке"), mm,
-              Items(kMortarJointItems), 3, lists + kListStep);
-  meshIntervalList_ = AddList(g, "ComboBox_Masonrymesh", QStringLiteral("Кладочная сетка"), {},
-                              Items(kMeshIntervalItems), 5, lists + 2 * kListStep);
+  wallThicknessList_ = AddList(g, Name(F::ComboBox_WallThickness), ToQString(kWallThickness),
+                               QStringLiteral("бл."), Items(F::ComboBox_WallThickness), lists);
+  mortarJointList_ = AddList(g, Name(F::ComboBox_SolutionThickness), ToQString(kMortarJoint), mm,
+                             Items(F::ComboBox_SolutionThickness), lists + kListStep);
+  meshIntervalList_ = AddList(g, Name(F::ComboBox_Masonrymesh), ToQString(kMeshInterval), {},
+                              Items(F::ComboBox_Masonrymesh), lists + 2 * kListStep);
 }
 
 void TFormCalc::BuildButtonPanel(QVBoxLayout* column) {

@@ -2,16 +2,16 @@
 // print dialog.
 
 #include <QAction>
-#include <QDate>
-#include <QDir>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
 
+#include "estimate_file/estimate_file.h"
 #include "report/report_pdf.h"
 #include "report/report_print.h"
+#include "ui/dated_files.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 #include "ui/qt_text.h"
@@ -55,18 +55,12 @@ void TFormCalc::RichEditContextPopup(const QPoint& position) {
 
 // The report as a PDF, under a name the user picks, with today's date suggested in it.
 void TFormCalc::MenuItem_SavePdfClick() {
-  const QDate today = QDate::currentDate();
-  const QString suggested =
-      QDir(DialogFolder())
-          .filePath(QStringLiteral("Расчёт %1.pdf").arg(today.toString(Qt::ISODate)));
-  const QString path = AskSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested,
-                                       QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
-  if (path.isEmpty()) return;
+  const DatedFile file = AskDatedPdfName(this, QStringLiteral("Расчёт"), DialogFolder());
+  if (file.Path.isEmpty()) return;
   try {
-    // The title as the window shows it, without Qt's mark for unsaved changes.
-    const QString title = QString(windowTitle()).remove(QStringLiteral("[*]"));
     SaveReportPdf(*reportBox_->document(),
-                  {title, today, ToQStringList(DescribeInputs(ReadFields()))}, path);
+                  {TitleAsShown(*this), file.Date, ToQStringList(DescribeInputs(ReadFields()))},
+                  file.Path);
   } catch (const SaveError& e) {
     ShowOwnErrorBox(e.message());
   }

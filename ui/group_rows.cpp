@@ -59,17 +59,14 @@ void SetAccessibleName(QWidget* input, const QString& name) {
 }
 
 QLineEdit* AddEdit(QWidget* group, const char* name, const QString& caption, const QString& unit,
-                   const QString& initial, int y) {
-  auto* edit = AddRow<QLineEdit>(group, name, caption, unit, y);
-  edit->setText(initial);
-  return edit;
+                   int y) {
+  return AddRow<QLineEdit>(group, name, caption, unit, y);
 }
 
 QComboBox* AddList(QWidget* group, const char* name, const QString& caption, const QString& unit,
-                   const QStringList& items, int selected, int y) {
+                   const QStringList& items, int y) {
   auto* list = AddRow<QComboBox>(group, name, caption, unit, y);
   list->addItems(items);
-  list->setCurrentIndex(selected);
   return list;
 }
 
@@ -84,15 +81,6 @@ QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& item
   caption->setBuddy(list);
   SetAccessibleName(list, accessibleName);
   return list;
-}
-
-void ApplyTotalAreaRule(const QCheckBox* box, QWidget* totalField,
-                        std::initializer_list<QWidget*> replaced) {
-  const bool total = box->isChecked();
-  totalField->setEnabled(total);
-  for (QWidget* input : replaced) {
-    if (input) input->setEnabled(!total);
-  }
 }
 
 QCheckBox* AddTotalBox(QWidget* group, const char* name, int y, const QString& area) {

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <initializer_list>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -59,23 +57,18 @@ Control* AddRow(QWidget* group, const char* name, const QString& caption, const 
   return input;
 }
 
+// The inputs are made empty: they show the form's values once they are bound to it.
 QLineEdit* AddEdit(QWidget* group, const char* name, const QString& caption, const QString& unit,
-                   const QString& initial, int y);
+                   int y);
 
 // A list of items to pick from, which cannot be typed into.
 QComboBox* AddList(QWidget* group, const char* name, const QString& caption, const QString& unit,
-                   const QStringList& items, int selected, int y);
+                   const QStringList& items, int y);
 
 // A list in the wide form: "Размеры" at the left and the list from x 80. Several lists
 // share that caption, so a screen reader knows each by `accessibleName` ("Размеры окон").
 QComboBox* AddWideList(QWidget* group, const char* name, const QStringList& items, int y,
                        const QString& accessibleName);
-
-// The rule of every "Ввести общую площадь" box: ticked, it enables its total field and
-// disables the inputs the total replaces; cleared, the other way round. Null inputs are
-// skipped.
-void ApplyTotalAreaRule(const QCheckBox* box, QWidget* totalField,
-                        std::initializer_list<QWidget*> replaced);
 
 // The box that switches a group to a typed total area; its field is on the same row. All
 // such boxes read "Ввести общую площадь"; `area` says whose ("стен") to a screen reader.

@@ -153,9 +153,13 @@ class SaveDialog : public QFileDialog {
 
 }  // namespace
 
+QString DocumentsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QString DialogFolder() {
   if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return DocumentsFolder();
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

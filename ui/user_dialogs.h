@@ -12,6 +12,9 @@ namespace blockcalc {
 // The dialogs in which the user says where a report goes. Each can be handed to a test in
 // its place, so that no test ever waits on a modal dialog.
 
+// The user's documents folder.
+QString DocumentsFolder();
+
 // The folder a dialog starts in when the user has no file there yet: that of the last file
 // chosen in this run while it exists, else the user's documents. Nothing of it outlives the
 // run.

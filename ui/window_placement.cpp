@@ -1,6 +1,7 @@
 #include "ui/window_placement.h"
 
 #include <QEvent>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -104,6 +105,56 @@ class ScreenPlacement : public QObject {
 void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
                             std::function<QSize()> designedSize) {
   new ScreenPlacement(window, designedFrameTopLeft, std::move(designedSize));
+}
+
+namespace {
+
+class ClientBelowMenuBar : public QObject {
+ public:
+  ClientBelowMenuBar(QWidget& window, QMenuBar& bar, const QSize& clientSize)
+      : QObject(&window), window_(window), bar_(bar), clientSize_(clientSize) {
+    bar.installEventFilter(this);
+  }
+
+  // The window's size for its client area and the bar: until the bar is laid out, its size
+  // hint is the best guess of its height.
+  QSize Designed() {
+    if (barHeight_ == 0) barHeight_ = bar_.sizeHint().height();
+    return {clientSize_.width(), clientSize_.height() + barHeight_};
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &bar_ && event->type() == QEvent::Resize) KeepClientArea();
+    return false;
+  }
+
+ private:
+  // The window remembers the bar's height it made room for, so that a later change grows it
+  // by the rest.
+  void KeepClientArea() {
+    const int height = bar_.height();
+    if (barHeight_ > 0 && height != barHeight_ && !window_.isMaximized() &&
+        !window_.isFullScreen()) {
+      window_.resize(window_.width(), window_.height() + height - barHeight_);
+    }
+    barHeight_ = height;
+  }
+
+  QWidget& window_;
+  const QMenuBar& bar_;
+  const QSize clientSize_;
+  int barHeight_ = 0;  // as the window's size last took it into account
+};
+
+}  // namespace
+
+void PlaceMainWindow(QWidget& window, QMenuBar& bar, const QPoint& designedFrameTopLeft,
+                     const QSize& clientSize) {
+  auto* client = new ClientBelowMenuBar(window, bar, clientSize);
+  window.move(designedFrameTopLeft);
+  window.resize(client->Designed());
+  PlaceOnScreenWhenShown(window, designedFrameTopLeft, [client] { return client->Designed(); });
 }
 
 }  // namespace blockcalc

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QMenuBar;
 class QWidget;
 
 namespace blockcalc {
@@ -36,5 +37,13 @@ WindowPlacement PlaceWindow(const QRect& available, const QPoint& designedFrameT
 // `designedSize` is asked when the window is first shown, once its menu bar has its height.
 void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
                             std::function<QSize()> designedSize);
+
+// Where the main window opens and how large it is, all of it: its frame at
+// `designedFrameTopLeft` and a client area of `clientSize` below the menu bar `bar`, placed on
+// its screen by PlaceOnScreenWhenShown(). The window grows by the bar's height, whatever it
+// turns out to be: the bar's fonts settle only once the window is on the screen (under Wine
+// the bar then gains a pixel), and the client area below it keeps the size it was given.
+void PlaceMainWindow(QWidget& window, QMenuBar& bar, const QPoint& designedFrameTopLeft,
+                     const QSize& clientSize);
 
 }  // namespace blockcalc

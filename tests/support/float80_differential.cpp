@@ -143,7 +143,9 @@ class Random {
   std::uint32_t Below(std::uint32_t n) {
     return static_cast<std::uint32_t>(((Next() >> 32) * n) >> 32);
   }
-  int Between(int low, int high) { return low + static_cast<int>(Below(high - low + 1)); }
+  int Between(int low, int high) {
+    return low + static_cast<int>(Below(static_cast<std::uint32_t>(high - low + 1)));
+  }
   bool Coin() { return (Next() >> 63) != 0; }
 
  private:

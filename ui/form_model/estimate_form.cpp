@@ -124,15 +124,31 @@ void EstimateForm::Pick(Field list, int item) {
   ApplyListRule(list);
 }
 
+void EstimateForm::Select(Field list, int item) {
+  if (KindOf(list) == FieldKind::List) SetItem(list, item);
+}
+
 void EstimateForm::Tick(Field box, bool ticked) {
   if (KindOf(box) == FieldKind::Box) SetTicked(box, ticked);
 }
 
+namespace {
+
+// A count stepped by `steps` and brought into 0..9999, from either side.
+long long Stepped(int value, int steps) {
+  return std::clamp<long long>(static_cast<long long>(value) + steps, kMinCount, kMaxCount);
+}
+
+}  // namespace
+
 void EstimateForm::StepCount(Field count, int steps) {
   if (KindOf(count) != FieldKind::Count || !Enabled(count)) return;
-  const long long next = std::clamp<long long>(static_cast<long long>(CountValue(count)) + steps,
-                                               kMinCount, kMaxCount);
-  SetCountText(count, std::to_string(next));
+  SetCountText(count, std::to_string(Stepped(CountValue(count), steps)));
+}
+
+bool EstimateForm::CanStep(Field count, int steps) const {
+  if (KindOf(count) != FieldKind::Count || !Enabled(count)) return false;
+  return Stepped(CountValue(count), steps) != CountValue(count);
 }
 
 void EstimateForm::LeaveCount(Field count) {

@@ -57,12 +57,18 @@ class EstimateForm {
   void Type(Field field, std::string_view text);
   // An item outside the list picks nothing (-1), which fills nothing.
   void Pick(Field list, int item);
+  // A list shows another item without the user picking it (a view's list set from outside the
+  // user's hand): the list's rule does not run.
+  void Select(Field list, int item);
   void Tick(Field box, bool ticked);
   // The count field's up and down buttons and keys: nothing while it is disabled; the result
   // stays in 0..9999.
   void StepCount(Field count, int steps);
   // The focus left the count field: a value beyond 0..9999 becomes the nearer end.
   void LeaveCount(Field count);
+  // Whether StepCount(count, steps) would change the count: a view offers only such steps (its
+  // up and down buttons).
+  bool CanStep(Field count, int steps) const;
 
   // Every input of an estimate as a calculation reads the fields now, enabled or not: decimal
   // texts through ParseDecimal, counts as CountValue() (not brought into range), the wall and

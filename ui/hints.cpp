@@ -1,14 +1,10 @@
-// Every hint of the window, and how long one stays.
+#include "ui/hints.h"
 
 #include <QWidget>
-
-#include "ui/form_calc.h"
 
 namespace blockcalc {
 
 namespace {
-
-constexpr int kHintShownMs = 5000;
 
 struct Hint {
   const char* Control;  // its object name
@@ -63,23 +59,29 @@ constexpr Hint kLayoutHints[] = {
 
 }  // namespace
 
-void TFormCalc::AssignLayoutHints() {
+void AssignLayoutHints(QWidget& window) {
   for (const Hint& hint : kLayoutHints) {
-    findChild<QWidget*>(QString::fromLatin1(hint.Control))
+    window.findChild<QWidget*>(QString::fromLatin1(hint.Control))
         ->setToolTip(QString::fromUtf8(hint.Text));
   }
 }
 
 // How long a hint stays is the window's own setting for each control that has one.
-void TFormCalc::AssignHints() {
+void AssignCreationHints(QWidget& window) {
   for (const Hint& hint : kCreationHints) {
-    QWidget* control = findChild<QWidget*>(QString::fromLatin1(hint.Control));
+    QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(hint.Control));
     control->setToolTip(QString::fromUtf8(hint.Text));
     control->setToolTipDuration(kHintShownMs);
   }
   for (const Hint& hint : kLayoutHints) {
-    findChild<QWidget*>(QString::fromLatin1(hint.Control))->setToolTipDuration(kHintShownMs);
+    window.findChild<QWidget*>(QString::fromLatin1(hint.Control))->setToolTipDuration(kHintShownMs);
   }
+}
+
+int HintTimingStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                               QStyleHintReturn* returnData) const {
+  if (hint == SH_ToolTip_WakeUpDelay) return kHintDelayMs;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 }  // namespace blockcalc
