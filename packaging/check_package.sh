@@ -5,15 +5,15 @@
 # Then the estimate files as a desktop meets them: the MIME database built from the package
 # alone names a sample estimate's type, and the type's default program is the menu entry.
 # Usage: check_package.sh BUILD_DIR APP_ID VERSION MIME_TYPE SAMPLE_ESTIMATE.
-# Exit 77: a tool is missing (skipped).
+# A missing tool fails it: scripts/install-deps.sh installs every one with the build's own.
 set -euo pipefail
 build=$1 id=$2 version=$3 mime=$4 sample=$5
 
 for tool in cpack dpkg-deb dpkg-shlibdeps file objdump desktop-file-validate appstreamcli \
   update-mime-database update-desktop-database xdg-mime mimetype; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (see scripts/install-deps.sh)"
-    exit 77
+    echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 1
   fi
 done
 

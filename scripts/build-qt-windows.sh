@@ -5,16 +5,17 @@
 #   scripts/build-qt-windows.sh          build it unless it is already there
 #   scripts/build-qt-windows.sh --print  print its folder (empty if it is not built yet)
 #
-# It lands in ${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc/qt-<version>-mingw64-static-<hash>,
-# outside any checkout, because it takes 30 to 40 minutes on two cores and every checkout can
-# share it; the hash covers the Qt version, the MinGW compiler and every option below. The
-# folder is not relocatable (Qt's CMake files hold its path). When it is complete, this does
-# nothing.
+# It lands in $BLOCKCALC_CACHE/qt-<version>-mingw64-static-<hash>, outside any checkout,
+# because it takes 15 to 30 minutes on two cores (the more the busier the machine) and every
+# checkout can share it; BLOCKCALC_CACHE defaults to ${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc
+# (another folder builds a second copy, as a measurement of a fresh machine does). The hash
+# covers the Qt version, the MinGW compiler and every option below. The folder is not
+# relocatable (Qt's CMake files hold its path). When it is complete, this does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 triple=x86_64-w64-mingw32
-cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc
+cache_root=${BLOCKCALC_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/blockcalc}
 
 fail() {
   echo "build-qt-windows: $*" >&2
@@ -43,6 +44,32 @@ qt_options=(
 for feature in network sql concurrent xml dbus opengl vulkan openssl icu zstd jpeg glib; do
   qt_options+=("-DFEATURE_$feature=OFF")
 done
+# Within the modules, the classes neither the program nor its tests use, nor any class they
+# use: a quarter of the build. Each switch only leaves out a class and what refers to it by
+# name, so the windows, dialogs and printing the program has stay exactly as they are.
+# - the Direct2D platform plugin, a seventh of the build ("direct2d" itself stays: Gui's
+#   DirectWrite font engine, which draws every glyph of the window, is built under it);
+# - the GIF and ICO readers (the program reads no images but its own PNGs, which Gui reads);
+# - widgets and dialogs nobody opens: graphics views and their effects (and the print preview
+#   built on them), dock widgets, MDI, the status bar, wizards, the colour, font, error and
+#   progress dialogs, splash screens, dials, LCD numbers, command link buttons, tool boxes,
+#   column views, data widget mappers, key sequence editors, the item widgets (list, tree,
+#   table: the program uses the views), the undo framework, the tray icon, the text browser,
+#   the syntax highlighter and the form layout;
+# - shared memory and system semaphores, the Hijri and Jalali calendars, and the command line
+#   parser (QGuiApplication reads its own options without it).
+# What must stay although unused: the main window and tool bars (the widgets' compatibility
+# unit includes their headers whatever the features say) and the input dialog (the Windows
+# Vista style includes its header).
+for feature in direct2d1_1 gif ico \
+  graphicsview dockwidget mdiarea statusbar wizard colordialog fontdialog fontcombobox \
+  errormessage progressdialog splashscreen dial lcdnumber commandlinkbutton toolbox columnview \
+  datawidgetmapper keysequenceedit listwidget treewidget tablewidget undoview undogroup \
+  undostack undocommand systemtrayicon textbrowser syntaxhighlighter formlayout \
+  sharedmemory systemsemaphore hijricalendar islamiccivilcalendar jalalicalendar \
+  commandlineparser; do
+  qt_options+=("-DFEATURE_$feature=OFF")
+done
 for library in zlib pcre2 harfbuzz freetype png doubleconversion libb2; do
   qt_options+=("-DFEATURE_system_$library=OFF")
 done
@@ -62,6 +89,15 @@ wintab_shim='#pragma once
 #endif
 #include "wine/wintab.h"'
 
+# What no feature switches off and nothing of ours uses leaves Qt's build lists: HarfBuzz's
+# font subsetter (Qt subsets the fonts it puts in a PDF itself, and never calls it), and the
+# minimal platform plugin with the two libraries only Linux's framebuffer plugins use. Each
+# line is a file and a pattern; every line it matches goes.
+pruned='src/3rdparty/harfbuzz-ng/CMakeLists.txt src/hb-subset
+src/plugins/platforms/CMakeLists.txt add_subdirectory(minimal)
+src/platformsupport/CMakeLists.txt add_subdirectory(devicediscovery)
+src/platformsupport/CMakeLists.txt add_subdirectory(fbconvenience)'
+
 toolchain="set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER $triple-gcc-posix)
@@ -77,7 +113,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)"
 prefix_for() {
   local version=$1 compiler recipe hash
   compiler=$("$triple-g++-posix" --version 2>/dev/null | head -n1 || true)
-  recipe=$(printf '%s\n' "$version" "$compiler" "${qt_options[@]}" "$wintab_shim" "$toolchain")
+  recipe=$(printf '%s\n' "$version" "$compiler" "${qt_options[@]}" "$wintab_shim" "$pruned" \
+    "$toolchain")
   hash=$(printf '%s' "$recipe" | sha256sum | cut -c1-12)
   echo "$cache_root/qt-${version%%+*}-mingw64-static-$hash"
 }
@@ -110,7 +147,7 @@ fi
 
 work=$(mktemp -d "$cache_root/qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-echo "Building the Windows Qt $version into $prefix (about 1,100 steps; 30 to 40 minutes on two cores)"
+echo "Building the Windows Qt $version into $prefix (about 900 steps; 15 to 30 minutes on two cores)"
 
 # Fetch the source through apt without touching the machine's apt configuration: a private
 # source list made from the machine's Debian entries, with its own package lists.
@@ -153,6 +190,12 @@ dpkg-deb --fsys-tarfile "$work"/libwine-dev_*.deb |
 cp "$work/wine/usr/include/wine/wine/windows/wintab.h" "$source_dir/src/3rdparty/wintab/wine/"
 cp "$work/wine/usr/include/wine/wine/windows/pktdef.h" "$source_dir/src/3rdparty/wintab/"
 printf '%s\n' "$wintab_shim" >"$source_dir/src/3rdparty/wintab/wintab.h"
+
+while read -r file pattern; do
+  grep -qF -- "$pattern" "$source_dir/$file" || fail "$file has no line with $pattern to leave out"
+  grep -vF -- "$pattern" "$source_dir/$file" >"$work/pruned"
+  cat "$work/pruned" >"$source_dir/$file"
+done <<<"$pruned"
 
 printf '%s\n' "$toolchain" >"$work/toolchain.cmake"
 rm -rf "$prefix"

@@ -44,7 +44,9 @@ done
 # The tests that show windows run in lanes, one per core, side by side: each lane a display
 # and a Wine prefix of its own (a copy of the one just made), handed out by ctest as its
 # resource "display" (cmake/wine-lane.sh). Windows programs run on the platform plugin a
-# Windows user gets. The Qt-free tests use the first lane's prefix and display.
+# Windows user gets. The Qt-free tests, which ctest runs beside them, keep the prefix just
+# made, with a display of its own: sharing the first lane's Wine server with the installer
+# check, one of them now and then hung (loading comctl32) or waited 20 s (opening a device).
 "$wineserver" -w
 lanes=$(nproc)
 . scripts/xvfb.sh
@@ -52,24 +54,27 @@ lanes_json='{"version": {"major": 1, "minor": 0}, "local": [{"display": ['
 for ((lane = lanes - 1; lane >= 0; lane--)); do
   start_xvfb
   xvfbs+=("$xvfb")
-  prefix=$WINEPREFIX
-  if [ "$lane" -gt 0 ]; then
-    prefix=$PWD/build-windows/wine-lane$lane
-    rm -rf "$prefix"
-    cp -a "$WINEPREFIX" "$prefix"
-    prefixes+=("$prefix")
-  fi
+  prefix=$PWD/build-windows/wine-lane$lane
+  rm -rf "$prefix"
+  cp -a "$WINEPREFIX" "$prefix"
+  prefixes+=("$prefix")
   export "BLOCKCALC_LANE_${lane}_DISPLAY=$DISPLAY" "BLOCKCALC_LANE_${lane}_WINEPREFIX=$prefix"
   lanes_json+="{\"id\": \"$lane\", \"slots\": 1}"
   [ "$lane" -eq 0 ] || lanes_json+=', '
 done
 lanes_json+=']}]}'
 printf '%s\n' "$lanes_json" >build-windows/display-lanes.json
+start_xvfb
+xvfbs+=("$xvfb")
 
+# Optimised as the Linux build is, without its debug information: the downloads are stripped,
+# GCC makes the same code either way (stripped, the two blockcalc.exe differ only in their
+# time stamps), and the debug information made a quarter of this build's time.
 cmake -S . -B build-windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON -DBLOCKCALC_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DBLOCKCALC_WERROR=ON -DBLOCKCALC_BENCHMARKS=OFF \
   -DBLOCKCALC_GTEST_SOURCE=/usr/src/googletest -DBLOCKCALC_QT_TEST_PLATFORM=windows
 cmake --build build-windows
 (cd build-windows && cpack >/dev/null)

@@ -109,7 +109,8 @@ class ComparisonTest : public QObject {
   BlockComparisonWindow* Open() {
     QTest::keyClick(form_->windowHandle(), Qt::Key_B, Qt::ControlModifier);
     auto* window = form_->findChild<BlockComparisonWindow*>(QStringLiteral("FormCompare"));
-    if (window && !QTest::qWaitForWindowExposed(window)) qWarning("the comparison did not show");
+    // A test cannot go on without it, as without any control it looks for.
+    if (!window || !QTest::qWaitForWindowExposed(window)) qFatal("the comparison did not show");
     return window;
   }
   static QTableView* Table(BlockComparisonWindow* w) { return w->Table(); }
@@ -508,7 +509,7 @@ class ComparisonTest : public QObject {
   // changed to 26. The marked row is the window's report; the catalogue's row keeps 21 kg.
   void exampleEstimatesMarkedRowIsItsReport() {
     const QString path = QFINDTESTDATA("data/estimate-version-1.blockcalc");
-    if (path.isEmpty()) QSKIP("the example estimate cannot be found from here");
+    QVERIFY2(!path.isEmpty(), "the example estimate cannot be found from here");
     BlockComparisonWindow* window = Open();
     form_->OpenEstimate(path);
     QCOMPARE(MarkedRows(window), QList<int>{kCatalogueRows});
@@ -652,7 +653,7 @@ class ComparisonTest : public QObject {
     const QString csv = QString::fromUtf8(SaveCsv(window));
     QVERIFY(csv.contains(russian));
     QVERIFY(!csv.contains(QStringLiteral("point")));
-    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    BLOCKCALC_REQUIRE_POPPLER();
     savePath_ = dir_->filePath(QStringLiteral("сравнение.pdf"));
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ButtonSavePdf")),
                       Qt::LeftButton);
@@ -806,7 +807,7 @@ class ComparisonTest : public QObject {
   }
 
   void savesPdfInLandscape() {
-    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    BLOCKCALC_REQUIRE_POPPLER();
     BlockComparisonWindow* window = Open();
     savePath_ = dir_->filePath(QStringLiteral("сравнение.pdf"));
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ButtonSavePdf")),

@@ -580,7 +580,7 @@ class DocumentTest : public QObject {
   // A PDF saved from an open estimate names it in its heading, without the mark of unsaved
   // changes.
   void pdfHeadingNamesTheEstimate() {
-    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    BLOCKCALC_REQUIRE_POPPLER();
     Keys(QKeySequence(QStringLiteral("Ctrl+S")));
     Apply(*form_, {{"Edit_b", "9"}});
     Calculate();

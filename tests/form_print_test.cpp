@@ -9,6 +9,7 @@
 
 #include "tests/support/private_cups.h"
 #include "tests/support/private_cups_main.h"
+#include "tests/support/required_tools.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 
@@ -43,11 +44,10 @@ class FormPrintTest : public QObject {
 
  private slots:
   void initTestCase() {
-    if (!PrivateCups::Installed() || QStandardPaths::findExecutable("pdftotext").isEmpty()) {
-      QSKIP(
-          "cupsd, lpadmin, lpstat or pdftotext is not installed (Debian: cups-daemon, "
-          "cups-client, poppler-utils); printing from the window was not tested");
-    }
+    BLOCKCALC_REQUIRE_TOOLS(
+        PrivateCups::Installed() && !QStandardPaths::findExecutable("pdftotext").isEmpty(),
+        "cupsd, lpadmin, lpstat or pdftotext is not installed (Debian: cups-daemon, "
+        "cups-client, poppler-utils); printing from the window was not tested");
     SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
     QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
     QVERIFY2(cups_.AddQueue(QStringLiteral("Test"), true), qPrintable(cups_.error()));

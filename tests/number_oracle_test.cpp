@@ -113,6 +113,11 @@ TEST(ParseDecimalOracleTest, PublicCorpusMatchesOracleAndLiesWithinOneUlp) {
   const char* dir = std::getenv("BLOCKCALC_TESTDATA");
   const std::string path = std::string(dir ? dir : "../shared/testdata") + "/parse-number-f64.txt";
   std::ifstream in(path);
+  // CI always has the corpus beside the project: there, its absence is a fault of the set-up.
+  const char* ci = std::getenv("CI");
+  if (!in && ci && std::string(ci) == "true") {
+    FAIL() << "the public corpus " << path << " is not there";
+  }
   if (!in) GTEST_SKIP() << "skipped: the public corpus " << path << " is not there";
 
   std::string line;

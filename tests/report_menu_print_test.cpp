@@ -71,11 +71,10 @@ class ReportMenuPrintTest : public QObject {
 
  private slots:
   void initTestCase() {
-    if (!PrivateCups::Installed() || !testing::PopplerInstalled()) {
-      QSKIP(
-          "cupsd, lpadmin, lpstat or poppler-utils is not installed (Debian: cups-daemon, "
-          "cups-client, poppler-utils); printing from the report's menu was not tested");
-    }
+    BLOCKCALC_REQUIRE_TOOLS(PrivateCups::Installed(),
+                            "cupsd, lpadmin or lpstat is not installed (Debian: cups-daemon, "
+                            "cups-client); printing from the report's menu was not tested");
+    BLOCKCALC_REQUIRE_POPPLER();
     testing::SilencePlatformNoise();
     SetErrorBoxHandler([this](const QString&, const QString& text) { errors_.append(text); });
     QVERIFY2(cups_.Start(), qPrintable(cups_.error()));

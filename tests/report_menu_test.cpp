@@ -241,7 +241,7 @@ class ReportMenuTest : public QObject {
 
   // The suggested name carries the date; the file holds the heading and the report.
   void savesThePdf() {
-    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    BLOCKCALC_REQUIRE_POPPLER();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
     SetSaveFileNameHandler(
@@ -353,7 +353,7 @@ class ReportMenuTest : public QObject {
   void printsThroughTheDialog() {
     QFETCH(PrintAnswer, answer);
     QFETCH(QList<int>, pages);
-    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    BLOCKCALC_REQUIRE_POPPLER();
     QTemporaryDir dir;
     // A report of several pages, in the box as a calculation would leave it.
     Report()->setPlainText(Numbered(150).join(QLatin1Char('\n')));
@@ -439,7 +439,7 @@ class ReportMenuTest : public QObject {
   // The pages are those of the paper chosen in the dialog, not of the default paper: the
   // last page of the report on A6, beyond the pages it has on A4, can be asked for.
   void pagesOfThePaperChosen() {
-    if (!testing::PopplerInstalled()) QSKIP("poppler-utils is not installed");
+    BLOCKCALC_REQUIRE_POPPLER();
     QTemporaryDir dir;
     Report()->setPlainText(Numbered(150).join(QLatin1Char('\n')));
     const auto printTo = [&](const QString& file, QPageSize paper, int page) {

@@ -112,11 +112,7 @@ class ReportPdfTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    if (!testing::PopplerInstalled()) {
-      QSKIP("pdfinfo, pdftotext or pdffonts is not installed (Debian: poppler-utils)");
-    }
-  }
+  void initTestCase() { BLOCKCALC_REQUIRE_POPPLER(); }
 
   void pagesAndLines_data() {
     QTest::addColumn<QStringList>("lines");

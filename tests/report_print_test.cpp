@@ -86,16 +86,10 @@ class ReportPrintTest : public QObject {
 
  private slots:
   void initTestCase() {
-    if (!PrivateCups::Installed()) {
-      QSKIP(
-          "cupsd, lpadmin or lpstat is not installed (Debian: cups-daemon, cups-client); "
-          "printing was not tested");
-    }
-    if (!testing::PopplerInstalled()) {
-      QSKIP(
-          "pdfinfo, pdftotext or pdffonts is not installed (Debian: poppler-utils); printing "
-          "was not tested");
-    }
+    BLOCKCALC_REQUIRE_TOOLS(PrivateCups::Installed(),
+                            "cupsd, lpadmin or lpstat is not installed (Debian: cups-daemon, "
+                            "cups-client); printing was not tested");
+    BLOCKCALC_REQUIRE_POPPLER();
     QVERIFY2(cups_.Start(), qPrintable(cups_.error()));
   }
 

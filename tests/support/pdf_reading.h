@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/required_tools.h"
+
 namespace blockcalc::testing {
 
 struct PdfWord {
@@ -41,6 +43,12 @@ inline bool PopplerInstalled() {
   }
   return true;
 }
+
+// In a test function that reads a PDF back: fails it without poppler (skips it on Windows).
+#define BLOCKCALC_REQUIRE_POPPLER()             \
+  BLOCKCALC_REQUIRE_TOOLS(                      \
+      ::blockcalc::testing::PopplerInstalled(), \
+      "pdfinfo, pdftotext or pdffonts is not installed (Debian: poppler-utils)")
 
 inline QString RunTool(const QString& program, const QStringList& args, bool* ok) {
   QProcess process;

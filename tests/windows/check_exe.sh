@@ -4,12 +4,13 @@
 # window through the clipboard and compared with the expected lines; saved with Ctrl+S through
 # the save dialog; then a block size of 0, and the error box's text copied the same way.
 #   check_exe.sh WINE EXE EXPECTED_REPORT VERSION
-# Needs a display (DISPLAY), xdotool and xclip; exit 77 (skipped) without them.
+# Needs xdotool and xclip (scripts/install-deps.sh windows installs them; it fails without)
+# and a display (DISPLAY; exit 77, skipped, without one).
 set -euo pipefail
 wine=$1 exe=$2 expected=$3 version=$4
 
 for tool in xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
 
@@ -45,46 +46,66 @@ wait_window() {
   done
   return 1
 }
-# Wine repaints and hands the clipboard over with a lag.
-settle() { sleep "${1:-1}"; }
 key() { xdotool key --window "$window" --delay 60 "$@"; }
 type_text() { xdotool type --window "$window" --delay 60 "$1"; }
 clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r'; }
+# Presses the keys given, then Ctrl+C, on window $1 until the clipboard holds a line with the
+# text $2 (any text for ""). Wine passes keys on only once it has made the window the one in
+# front, which takes longer the busier the machine is; a copy changes nothing, so pressing it
+# again is safe. This is the wait before every key that must not be lost, never a fixed time.
+copied() {  # window text [keys...]
+  local window=$1 text=$2
+  shift 2
+  for _ in $(seq 50); do
+    echo -n | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key --window "$window" --delay 60 "$@" ctrl+c 2>/dev/null
+    for _ in 1 2 3 4 5; do
+      sleep 0.1
+      clipboard | grep -qF -- "$text" && return 0
+    done
+  done
+  return 1
+}
 
 window=$(wait_window 'Калькулятор полистиролбетонных блоков') || fail "the window did not open"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Калькулятор полистиролбетонных блоков. Версия $version" ] ||
   fail "title is «$title»"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-settle 2
+# The first field has the focus: once its text can be copied, the window takes keys.
+copied "$window" "" ctrl+a || fail "the window takes no keys"
 
-# The first field has the focus: length, width and height, each typed over its old text.
+# Length, width and height, each typed over its old text.
 key ctrl+a; type_text 10
 key Tab ctrl+a; type_text 12,5
 key Tab ctrl+a; type_text 2,7
 key Return
-settle
-# Back from the length field to the report box, the last stop of the tab order.
+# Back from the length field to the report box, the last stop of the tab order; Enter
+# calculated before these keys arrive.
 key shift+Tab shift+Tab shift+Tab
-key ctrl+a ctrl+c
-settle
+copied "$window" "$(head -n1 "$expected")" ctrl+a || fail "no report to copy: «$(clipboard)»"
 diff -u "$expected" <(clipboard) || fail "the report differs from the expected lines"
 
 # Ctrl+S on a new estimate asks for a name in the save dialog; typed with its folder, Enter.
 key ctrl+s
 dialog=$(wait_window '^Сохранить расчёт') || fail "Ctrl+S showed no save dialog"
 saved="$work/estimate.blockcalc"
+typed="Z:${saved//\//\\}"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-settle 2
+# Its name field has the focus with the suggested name; the name typed is checked by copying
+# it back before Enter.
+copied "$dialog" "" ctrl+a || fail "the save dialog takes no keys"
 xdotool key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" --delay 60 "Z:${saved//\//\\}"
+xdotool type --window "$dialog" --delay 60 "$typed"
+copied "$dialog" "$typed" ctrl+a || fail "the save dialog's name reads «$(clipboard)»"
 xdotool key --window "$dialog" Return
 for _ in $(seq 100); do
   [ -s "$saved" ] && break
   sleep 0.1
 done
 [ -s "$saved" ] || fail "the save dialog saved nothing as $saved"
-settle
+# The report box has the focus again once the dialog is gone.
+copied "$window" "$(head -n1 "$expected")" ctrl+a || fail "the window takes no keys after saving"
 
 # A block length of 0: the calculation divides by zero, the error box tells it.
 # From the report box, the tab order starts over at the length field; the block length is the
@@ -93,13 +114,16 @@ key Tab Tab Tab Tab Tab Tab ctrl+a
 type_text 0
 key Return
 box=$(wait_window '^blockcalc$') || fail "no error box"
-settle 2
-xdotool key --window "$box" ctrl+c
-settle
+copied "$box" 'Floating point division by zero' || fail "the error box's text cannot be copied"
 clipboard | grep -qx 'Floating point division by zero\.' ||
   fail "the error box says: $(clipboard)"
 xdotool key --window "$box" Return
-settle
+# The block length field has the focus again once the box is gone.
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^blockcalc$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+copied "$window" 0 ctrl+a || fail "the window takes no keys after the error box"
 
 # Closing the window with the saved estimate changed asks first; «Не сохранять», the button
 # after the default «Сохранить», lets it close, and the program ends with exit code 0. The file
@@ -107,10 +131,8 @@ settle
 key alt+F4
 question=$(wait_window '^Калькулятор полистиролбетонных блоков$') ||
   fail "closing a changed estimate asked nothing"
-settle 2
-xdotool key --window "$question" ctrl+c
-settle
-clipboard | grep -q 'Сохранить изменения в расчёте «estimate»?' || fail "the question says: $(clipboard)"
+copied "$question" 'Сохранить изменения в расчёте «estimate»?' ||
+  fail "the question says: $(clipboard)"
 xdotool key --window "$question" --delay 200 Tab space
 status=0
 for _ in $(seq 100); do

@@ -8,21 +8,21 @@
 # install over it, silent uninstall that leaves nothing behind, not even the uninstaller's
 # temporary folder after the next start, nor a folder the installer made above its own.
 #   check_installer.sh WINE SETUP_EXE VERSION MAKER ESTIMATE_FILE WIZARD_BITMAP
-# Uses the Wine prefix of the caller (WINEPREFIX). Needs a display, xdotool, xclip and
-# ImageMagick; exit 77 without. The texts of the message boxes, which Wine gives to no
-# clipboard, are read by OCR where Tesseract has its Russian data. With BLOCKCALC_KEEP_SHOTS
-# naming a folder, each installer page is photographed into it.
+# Uses the Wine prefix of the caller (WINEPREFIX). Needs xdotool, xclip, ImageMagick and
+# Tesseract with its Russian data (scripts/install-deps.sh windows installs them; it fails
+# without), and a display (exit 77, skipped, without one). The texts of the message boxes,
+# which Wine gives to no clipboard, are read by OCR. With BLOCKCALC_KEEP_SHOTS naming a folder,
+# each installer page is photographed into it.
 set -euo pipefail
 wine=$1 setup=$2 version=$3 maker=$4 estimate=$5 wizard_bitmap=$6
 title='Калькулятор полистиролбетонных блоков'
 
 [ -f "$setup" ] || { echo "SKIPPED: no installer (run cpack first)"; exit 77; }
-for tool in xdotool xclip import compare; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+for tool in xdotool xclip import compare tesseract python3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+tesseract --list-langs 2>/dev/null | grep -qx rus || { echo "FAIL: no Russian data for Tesseract"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
-ocr=
-command -v tesseract >/dev/null && tesseract --list-langs 2>/dev/null | grep -qx rus && ocr=1
 
 prefix=${WINEPREFIX:-$HOME/.wine}
 program_dir="$prefix/drive_c/Program Files/blockcalc"
@@ -84,13 +84,15 @@ gone() {
   return 1
 }
 # Keys to a window as a user types them: Wine takes them once the window has the focus, and
-# drops those that come before it has noticed (there is no window manager to ask).
+# drops those that come before it has noticed (there is no window manager to ask). A window
+# given the focus redraws itself as the active one: the keys wait until it is drawn still
+# (settled, below), however long that takes on a busy machine.
 press() {
   local window=$1
   shift
   if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
     xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
-    sleep 0.5
+    settled "$window" >/dev/null || true
   fi
   xdotool key --window "$window" "$@" 2>/dev/null
 }
@@ -122,9 +124,8 @@ photograph() {
   page=$((page + 1))
   [ -z "${BLOCKCALC_KEEP_SHOTS:-}" ] || import -window "$2" "$BLOCKCALC_KEEP_SHOTS/installer-$page-$1.png"
 }
-# The text of a window (a message box, a page), read by OCR; empty without Tesseract.
+# The text of a window (a message box, a page), read by OCR.
 read_window() {
-  [ -n "$ocr" ] || return 0
   import -window "$1" "$work/read.png"
   convert "$work/read.png" -colorspace Gray -filter Lanczos -resize 300% "$work/read.png"
   tesseract "$work/read.png" - -l rus --psm 6 2>/dev/null | tr '\n' ' '
@@ -266,7 +267,7 @@ question=$(wait_window "$installer") || fail "no question about the installed co
 settled "$question" >/dev/null
 photograph question "$question"
 asked=$(read_window "$question")
-[ -z "$ocr" ] || grep -q "уже установлена.*Удалить прежнюю версию" <<<"$asked" ||
+grep -q "уже установлена.*Удалить прежнюю версию" <<<"$asked" ||
   fail "the question reads «$asked»"
 press "$question" Escape
 gone "$installer" || fail "the question stayed"
@@ -307,7 +308,7 @@ asked=$(wait_window "$installer" "$window") || fail "installing over the running
 settled "$asked" >/dev/null
 photograph running "$asked"
 said=$(read_window "$asked")
-[ -z "$ocr" ] || grep -q "открыта.*Закройте" <<<"$said" || fail "the request to close reads «$said»"
+grep -q "открыта.*Закройте" <<<"$said" || fail "the request to close reads «$said»"
 # "Отмена": the installation ends there.
 press "$asked" Escape
 closed "$asked" || fail "the request to close stayed"
@@ -327,13 +328,13 @@ next_page "$window" Return >/dev/null || true
 asked=$(wait_window "$uninstaller" "$window") || fail "uninstalling the running program asked nothing"
 settled "$asked" >/dev/null
 said=$(read_window "$asked")
-[ -z "$ocr" ] || grep -q "открыта.*Закройте" <<<"$said" || fail "the uninstaller's request reads «$said»"
+grep -q "открыта.*Закройте" <<<"$said" || fail "the uninstaller's request reads «$said»"
 press "$asked" Escape
 closed "$asked" || fail "the uninstaller's request stayed"
 settled "$window" >/dev/null
 photograph uninstall-cancelled "$window"
 reported=$(read_window "$window")
-[ -z "$ocr" ] || { grep -q "прервано" <<<"$reported" && ! grep -q "успешно" <<<"$reported"; } ||
+{ grep -q "прервано" <<<"$reported" && ! grep -q "успешно" <<<"$reported"; } ||
   fail "the uninstaller, given up, reports «$reported»"
 press "$window" Return
 gone "$uninstaller" || fail "the uninstaller stayed"

@@ -3,14 +3,15 @@
 # a print spooler of the test's own as the default printer, one job named "Расчет" arrives,
 # and its text is the report the window shows.
 #   check_print.sh WINE EXE EXPECTED_REPORT
-# Needs a display, xdotool, cupsd and lpadmin, and Ghostscript to read the job back; exit 77
-# (skipped) without them.
+# Needs xdotool, xclip, cupsd and lpadmin, and Ghostscript to read the job back (scripts/
+# install-deps.sh windows installs them; it fails without), and a display (exit 77, skipped,
+# without one).
 set -euo pipefail
 wine=$1 exe=$2 expected=$3
 
 export PATH=$PATH:/usr/sbin
-for tool in xdotool cupsd lpadmin lpstat gs; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+for tool in xdotool xclip cupsd lpadmin lpstat gs; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
 
@@ -73,7 +74,11 @@ export CUPS_SERVER=$cups/cups.sock CUPS_SERVERROOT=$cups
 unset PRINTER LPDEST
 cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$work/cupsd.log" 2>&1 &
 cupsd_pid=$!
-for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+# lpstat -r succeeds whether or not the scheduler runs: its answer says which.
+for _ in $(seq 100); do
+  LC_ALL=C lpstat -r 2>/dev/null | grep -qx 'scheduler is running' && break
+  sleep 0.1
+done
 lpadmin -p Test -v file:///dev/null -m raw -E 2>/dev/null || fail "lpadmin could not add a queue"
 lpadmin -d Test || fail "lpadmin could not make the queue the default"
 
@@ -90,17 +95,36 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "the window did not open"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 2
 key() { xdotool key --window "$window" --delay 60 "$@"; }
 type_text() { xdotool type --window "$window" --delay 60 "$1"; }
+# Presses the keys given, then Ctrl+C, until the clipboard holds a line with the text $1 (any
+# text for ""): Wine passes keys on only once it has made the window the one in front, which
+# takes longer the busier the machine is, and a copy changes nothing.
+copied() {  # text [keys...]
+  local text=$1
+  shift
+  for _ in $(seq 50); do
+    echo -n | xclip -selection clipboard >/dev/null 2>&1
+    key "$@" ctrl+c 2>/dev/null
+    for _ in 1 2 3 4 5; do
+      sleep 0.1
+      xclip -selection clipboard -o 2>/dev/null | grep -qF -- "$text" && return 0
+    done
+  done
+  return 1
+}
+# The first field has the focus: once its text can be copied, the window takes keys.
+copied "" ctrl+a || fail "the window takes no keys"
 
 key ctrl+a; type_text 10
 key Tab ctrl+a; type_text 12,5
 key Tab ctrl+a; type_text 2,7
 key Return
-sleep 1
-# From the height field back past the length field and the report box to "Печать".
-key shift+Tab shift+Tab shift+Tab shift+Tab Return
+# From the height field back past the length field to the report box, which holds the report
+# once Enter has calculated, and on to "Печать".
+key shift+Tab shift+Tab shift+Tab
+copied "$(head -n1 "$expected")" ctrl+a || fail "no report before printing"
+key shift+Tab Return
 
 job=
 for _ in $(seq 300); do

@@ -4,13 +4,14 @@
 # with), linked, and the blockcalc.exe it makes started under Wine: its window opens with
 # the program's title and version. Its README is written for Notepad.
 #   check_relink_kit.sh WINE KIT QT_TOOLCHAIN_FILE CHAINLOAD_TOOLCHAIN_FILE VERSION
-# Needs a display and xdotool; exit 77 (skipped) without them.
+# Needs xdotool (scripts/install-deps.sh windows installs it; it fails without) and a display
+# (exit 77, skipped, without one).
 set -euo pipefail
 wine=$1 kit=$2 qt_toolchain=$3 chainload=$4 version=$5
 title='Калькулятор полистиролбетонных блоков'
 
 [ -f "$kit" ] || { echo "SKIPPED: no relink kit (build the relink_kit target)"; exit 77; }
-command -v xdotool >/dev/null || { echo "SKIPPED: xdotool is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
 
 work=$(mktemp -d)

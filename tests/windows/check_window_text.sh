@@ -8,15 +8,16 @@
 # words together or splits them. (The clipboard would hold the right text even where the
 # glyphs are drawn wrong.)
 #   check_window_text.sh WINE EXE EXPECTED_REPORT
-# Needs a display, xdotool, ImageMagick, Tesseract with its Russian data and python3; exit 77
-# (skipped) without them.
+# Needs xdotool, ImageMagick, Tesseract with its Russian data and python3 (scripts/
+# install-deps.sh windows installs them; it fails without), and a display (exit 77, skipped,
+# without one).
 set -euo pipefail
 wine=$1 exe=$2 expected=$3
 
 for tool in xdotool import convert compare tesseract python3; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
-tesseract --list-langs 2>/dev/null | grep -qx rus || { echo "SKIPPED: no Russian data for Tesseract"; exit 77; }
+tesseract --list-langs 2>/dev/null | grep -qx rus || { echo "FAIL: no Russian data for Tesseract"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no display"; exit 77; }
 
 work=$(mktemp -d)
