@@ -460,14 +460,15 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
 
 #ifdef _WIN32
-// What `call` returns, or "waits" when it has not returned after a while: a call that waits
+// What `call` returns, or "waits" when it has not returned after a minute: a call that waits
 // on a port or a console fails its test instead of hanging it, and is left to the process's
-// exit.
+// exit. A minute, since under Wine on a loaded machine a refusal that takes no time here once
+// took over 20 s to come back from its thread.
 std::string Within(std::function<std::string()> call) {
   auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(call));
   std::future<std::string> result = task->get_future();
   std::thread([task] { (*task)(); }).detach();
-  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return "waits";
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return "waits";
   return result.get();
 }
 
