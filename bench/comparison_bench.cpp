@@ -1,6 +1,6 @@
 // One full recompute of "Сравнение блоков": the twelve estimates with their report lines, the
-// rows' values taken from them, and the sort proxy putting the rows in order again, as every
-// change of a field in the window does.
+// rows' values taken from them, the table sorting them again and the window's sort proxy
+// following its order, as every change of a field in the window does.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,9 @@ void BM_RecomputeComparison(benchmark::State& state) {
   BlockComparisonModel model;
   BlockComparisonSort sorted;
   sorted.setSourceModel(&model);
-  sorted.setDynamicSortFilter(true);
+  sorted.setDynamicSortFilter(false);
+  QObject::connect(&model, &BlockComparisonModel::orderChanged, &sorted,
+                   &BlockComparisonSort::FollowTable);
   sorted.sort(BlockComparisonModel::kFirstValueColumn + 2, Qt::AscendingOrder);
   EstimateInput in = fixtures::StartValues();
   double height = 3;

@@ -2,9 +2,8 @@
 # built from source (GoogleTest in the Windows build) keeps its own flags.
 #   blockcalc_warnings         every target of ours: -Wall -Wextra (and -Werror on request)
 #   blockcalc_strict_warnings  no silent conversion, cast or shadowed name besides: every
-#                              library and program of ours but the report's (whose lines are
-#                              being reworked) and the test programs, whose GoogleTest name
-#                              generators shadow the macros' own parameter
+#                              library, program and test of ours (third-party headers are
+#                              included as the system's, and so are not checked)
 
 add_library(blockcalc_warnings INTERFACE)
 add_library(blockcalc_strict_warnings INTERFACE)

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{9, "600*400*300 (D300)", {"600", "400", "300", "20.8", "0"}},
                     RowCase{10, "600*400*300 (D400)", {"600", "400", "300", "28.1", "0"}},
                     RowCase{11, "600*400*300 (D500)", {"600", "400", "300", "34.8", "0"}}),
-    [](const auto& info) { return "Item" + std::to_string(info.param.item); });
+    [](const auto& row) { return "Item" + std::to_string(row.param.item); });
 
 TEST(BlockSelectorTest, ListsOwnSizesFirstThenTheElevenTypes) {
   const std::vector<std::string_view> items = BlockSelectorItems();

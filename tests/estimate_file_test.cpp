@@ -384,8 +384,8 @@ TEST_P(Refused, WithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EstimateFile, Refused, ::testing::ValuesIn(RefusedFiles()),
-                         [](const ::testing::TestParamInfo<RefusedFile>& info) {
-                           std::string name = info.param.Name;
+                         [](const ::testing::TestParamInfo<RefusedFile>& row) {
+                           std::string name = row.param.Name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

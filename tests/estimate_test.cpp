@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                        in.UseTotalWallArea = true;
                      },
                      {{&R::FoundationLoad, "0"}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // Millimetres become metres through the double nearest to 0.001, which lies above 1/1000.
 // For some sizes the product then rounds to the double just above the one nearest to the
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Above(0.009)},
                     MetresCase{"Length600", &I::BlockLengthMm, &R::BlockLength, 600, 0.6},
                     MetresCase{"Joint10", &I::MortarThicknessMm, &R::MortarThickness, 10, 0.01}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 struct FaultCase {
   std::string name;
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 in.TotalWallArea = 1e20;
                               },
                               FloatFaultKind::InvalidOperation, EstimateStage::NetWallArea}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(EstimateTest, RoundedCopiesNeverFeedLaterFormulas) {
   // 56 blocks per cubic metre times 6.7 kg, not 6.7 / 0.018 = 372.2.

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kOne,
                        kIndefinite,
                        kIE}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct NarrowingCase {
   const char* name;
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         NarrowingCase{"SignallingNaN", {0x7FFF, 0x8000000000000001}, 0x7FF8000000000000, kIE},
         NarrowingCase{
             "NaNPayloadKeepsItsTop", {0xFFFF, 0xC123456789ABCDEF}, 0xFFF82468ACF13579, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Float80, ConversionsFromIntegersAreExact) {
   EXPECT_EQ(Hex(Float80::FromInt64(INT64_MIN)), "C03E:8000000000000000");

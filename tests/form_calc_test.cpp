@@ -505,7 +505,8 @@ class FormCalcTest : public QObject {
     Type(C<QLineEdit>("Edit_a"), QStringLiteral("11,7"));
     Type(C<QLineEdit>("Edit_h"), QStringLiteral("2,85"));
     const std::uint16_t saved = X87ControlWord();
-    const std::uint16_t doublePrecision = (saved & ~kX87PrecisionAndRoundingBits) | 0x0200;
+    const auto doublePrecision =
+        static_cast<std::uint16_t>((saved & ~kX87PrecisionAndRoundingBits) | 0x0200);
     SetX87ControlWord(doublePrecision);
     Calculate();
     const std::uint16_t after = X87ControlWord();

@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockPickCase{"LastBlock", 11, 11, {"600", "400", "300", "34.8", "0"}},
                     BlockPickCase{"BeyondTheListPicksNothing", 12, -1, kOwn},
                     BlockPickCase{"NothingPicked", -1, -1, kOwn}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct SizePickCase {
   const char* name;
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SizePickCase{"Door2", F::ComboBox_Door, 2, 2, "0.7", "2"},
                     SizePickCase{"Door3", F::ComboBox_Door, 3, 3, "0.8", "2"},
                     SizePickCase{"DoorBeyondTheList", F::ComboBox_Door, 4, -1, "5,5", "6,6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The lists that only the calculation reads change nothing else when picked.
 TEST(ListPick, WallMortarAndMeshChangeNothingElse) {
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kCollapsedWindows,
                   {"CSpinEdit_DoorCount", "ComboBox_Door", "Edit_DoorWidth", "Edit_DoorHeight"}}),
             Join({{"Edit_S"}, kCollapsedGables, kCollapsedWindows, {"Edit_DoorS"}})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Counts.
@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountTextCase{"LoneMinus", "-", "0", 0}, CountTextCase{"LonePlus", "+", "0", 0},
         CountTextCase{"Letter", "д", "0", 0}, CountTextCase{"LeadingBlank", " 3", "0", 0},
         CountTextCase{"DecimalComma", "1,5", "0", 0}, CountTextCase{"Exponent", "1e3", "0", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct CountRangeCase {
   const char* name;
@@ -551,7 +551,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "2",
                        true},
         CountRangeCase{"TypedAboveStaysAsTyped", {{kWindows, "12000"}}, "12000", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The steps a count field offers are those that change the count: none towards the end of
 // the range it is at, both from beyond the range (a step brings it back), none while the field
@@ -595,7 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
         CanStepCase{"Below", {{kWindows, "-5"}}, true, true},
         CanStepCase{"MinusZero", {{kWindows, "-0"}}, true, false},
         CanStepCase{"WhileTicked", {{kWindows, "2"}, {F::CheckBox_WindowS, "tick"}}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Every transition of a count group's states, in each group; texts survive them all.
 TEST(CountGroupStates, FollowTheCountAndTheBox) {
@@ -766,7 +766,7 @@ INSTANTIATE_TEST_SUITE_P(
                    in.BlockWidthMm = 400;
                    in.BlockWeightKg = 34.8;
                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // What the model reads, calculated and reported: the start values give the report a user
 // reads when the window opens, line for line.
@@ -912,7 +912,7 @@ INSTANTIATE_TEST_SUITE_P(
                    S::Opened,
                    {{F::CheckBox_DoorS, "tick"}},
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UnsavedPrices, AComparisonPriceIsAChange) {
   EstimateForm form;
@@ -1040,7 +1040,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   State::Collapsed,
                                   State::Collapsed,
                                   State::Itemised}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // How much a field holds.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -160,18 +161,23 @@ class Walker {
   }
   ~Walker() { SetErrorBoxHandler({}); }
 
+  // A random place in 0..n-1.
+  qsizetype Below(qsizetype n) {
+    return static_cast<qsizetype>(rng_() % static_cast<std::uint64_t>(n));
+  }
+
   QString Text() {
     if (rng_() % 4 == 0) {  // digits, sometimes signed or with a decimal comma
       QString s = QString::number(rng_() % 100000);
-      if (rng_() % 3 == 0) s.insert(static_cast<int>(rng_() % s.size()), QLatin1Char(','));
+      if (rng_() % 3 == 0) s.insert(Below(s.size()), QLatin1Char(','));
       if (rng_() % 4 == 0) s.prepend(QLatin1Char('-'));
       return s;
     }
-    return kTexts[static_cast<qsizetype>(rng_() % kTexts.size())];
+    return kTexts[Below(kTexts.size())];
   }
   template <typename T>
   T* Any(const QList<T*>& from) {
-    return from[static_cast<qsizetype>(rng_() % from.size())];
+    return from[Below(from.size())];
   }
 
   // One user action; false when it could not be done (a disabled control).
@@ -226,7 +232,7 @@ class Walker {
       case 6: {
         QComboBox* l = Any(lists_);
         if (!l->isEnabled()) return {};
-        const int index = static_cast<int>(rng_() % l->count());
+        const int index = static_cast<int>(Below(l->count()));
         testing::Pick(l, index);
         return "pick " + QString::number(index) + " in " + l->objectName();
       }

@@ -75,7 +75,7 @@ std::string GeneratedText(std::mt19937_64& rng) {
   if (rng() % 2) {
     s += rng() % 2 ? "e" : "E";
     s += signs[rng() % 4];
-    const int magnitudes[] = {9, 30, 330, 400};
+    const unsigned magnitudes[] = {9, 30, 330, 400};
     s += std::to_string(rng() % magnitudes[rng() % 4]);
   }
   const char* tails[] = {"", "", " м", "e", "e-", ".5", "x"};

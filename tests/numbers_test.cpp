@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ExponentBalancesLongFraction", "0.00000000000000000000000000000000000000001e41",
                   1},
         ParseCase{"Tenth", "0.1", 0.1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ParseDecimalTest, SignedNotANumber) {
   const double minus = ParseDecimal("-NAN");
@@ -144,7 +144,7 @@ std::vector<RoundCase> RoundCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundToDigitTest, testing::ValuesIn(RoundCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RoundToDigitTest, FactorsAreFormedInExtendedPrecision) {
   // The result is n times 1/100 or 1/1000 in extended precision, not the double 0.01.
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"TenToSixteenAtThousandths", 1e16, -3},
                     FaultCase{"Infinity", kInf, 0}, FaultCase{"MinusInfinity", -kInf, -2},
                     FaultCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), -3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct FormatCase {
   const char* name;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.444444444444445"},
         FormatCase{"Infinity", kInf, "INF"}, FormatCase{"MinusInfinity", -kInf, "-INF"},
         FormatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct WholeCase {
   const char* name;
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"Empty", "", std::nullopt}, WholeCase{"LoneMinus", "-", std::nullopt},
         WholeCase{"Letter", "a", std::nullopt}, WholeCase{"TrailingLetter", "3a", std::nullopt},
         WholeCase{"Decimal", "1.5", std::nullopt}, WholeCase{"Blank", " 3", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace blockcalc

@@ -54,7 +54,7 @@ TEST_P(PresetSizesTest, LabelShowsTheNumbersTheItemWrites) {
 INSTANTIATE_TEST_SUITE_P(Lists, PresetSizesTest,
                          testing::Values(TableCase{"Windows", kWindowSizes, "х", ','},
                                          TableCase{"Doors", kDoorSizes, "x", '.'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace blockcalc

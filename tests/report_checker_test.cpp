@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {kStartHead, kEighthWindowLines, {"Общая площадь стен: 89.87 м2"}, kStartMasonry},
                 std::nullopt),
             false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // Each number of the start report, the block sizes and the list items included, with its
 // last digit changed: the block count becomes 477, the load 0.134, the price 1.
@@ -489,7 +489,7 @@ std::vector<RoundingCase> RoundingCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckerRoundingTest, testing::ValuesIn(RoundingCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // The engine's rounding, or nothing where it faults.
 std::optional<long double> EngineRounding(double value, int digit) {

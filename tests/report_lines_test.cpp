@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Оптимальная высота стен: 0 мм",
                          "Нагрузка на фундамент от стен: 0 кг/см2",
                          ""}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 struct FaultCase {
   std::string name;
@@ -217,7 +217,7 @@ TEST_P(ReportFaultTest, KeepsTheLinesBeforeTheFault) {
 }
 
 Lines Prefix(const Lines& lines, std::size_t n) {
-  return Lines(lines.begin(), lines.begin() + n);
+  return Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 const Lines kStart = Join({kStartHead, kStartTail});
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Join({kStartHead,
                         {"Фронтоны: 1 шт", "Площадь фронтона: 1 м2",
                          "Общая площадь фронтонов: 1 м2", ""}})}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // The start report as data: each line's item and its value as written, with the label before
 // it and the unit after it making the line the user reads.
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](EstimateInput& in) { in.BuildingWidth = 1.5e308; },
                        {},
                        "Переполнение при вычислении"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace blockcalc

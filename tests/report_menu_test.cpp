@@ -27,6 +27,7 @@
 #include "report/report_print.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/pdf_reading.h"
+#include "ui/dated_files.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 #include "ui/user_dialogs.h"
@@ -36,6 +37,9 @@ namespace blockcalc {
 using testing::Find;
 
 namespace {
+
+// The day the tests' clock gives: the last of a year.
+const QDate kToday(2026, 12, 31);
 
 struct SaveQuestion {
   QString caption;
@@ -120,8 +124,11 @@ class ReportMenuTest : public QObject {
     SetErrorBoxHandler({});
     SetSaveFileNameHandler({});
     SetPrintDialogHandler({});
+    SetTodayHandler({});
   }
   void init() {
+    // The day of every dated name and heading: the clock's, so that no test straddles midnight.
+    SetTodayHandler([] { return kToday; });
     errors_.clear();
     unexpectedDialogs_.clear();
     saveQuestions_.clear();
@@ -243,9 +250,7 @@ class ReportMenuTest : public QObject {
           return path;
         });
     Calculate();
-    const QDate day = QDate::currentDate();
     Choose(OpenMenu(), "MenuItem_SavePdf");
-    const QDate after = QDate::currentDate();
     QCOMPARE(errors_, QStringList());
 
     QCOMPARE(saveQuestions_.size(), 1);
@@ -253,19 +258,13 @@ class ReportMenuTest : public QObject {
     QCOMPARE(asked.caption, QStringLiteral("Сохранить в PDF"));
     QCOMPARE(asked.filter, QStringLiteral("PDF (*.pdf)"));
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    const auto suggested = [&](const QDate& d) {
-      return documents.filePath(QStringLiteral("Расчёт %1.pdf").arg(d.toString(Qt::ISODate)));
-    };
-    QVERIFY2(asked.suggestedPath == suggested(day) || asked.suggestedPath == suggested(after),
-             qPrintable(asked.suggestedPath));
+    QCOMPARE(asked.suggestedPath, documents.filePath(QStringLiteral("Расчёт 2026-12-31.pdf")));
 
     testing::PdfDocument pdf;
     QVERIFY(testing::ReadPdf(path, &pdf));
     const QStringList lines = testing::TextLines(pdf);
     QCOMPARE(lines.value(0), form_->windowTitle());
-    QVERIFY2(lines.value(1) == day.toString(QStringLiteral("dd.MM.yyyy")) ||
-                 lines.value(1) == after.toString(QStringLiteral("dd.MM.yyyy")),
-             qPrintable(lines.value(1)));
+    QCOMPARE(lines.value(1), QStringLiteral("31.12.2026"));
     // What the estimate was calculated for, then the report.
     QStringList inputs;
     for (const std::string& line : DescribeInputs(form_->ReadFields()))

@@ -214,21 +214,24 @@ TEST_P(WholeFileFailure, LeavesEverythingAsItWas) {
   EXPECT_EQ(Read(folder.path() / "report.pdf"), "the report saved yesterday");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, WholeFileFailure,
-    ::testing::Values(FailureCase{"MissingFolder", Obstacle::MissingFolder, "папка не найдена"},
+// (Outside the macro: a directive inside a macro's arguments is not portable.)
+const FailureCase kFailureCases[] = {
+    {"MissingFolder", Obstacle::MissingFolder, "папка не найдена"},
 #ifdef _WIN32
-                      FailureCase{"FolderIsAFile", Obstacle::FolderIsAFile, "папка не найдена"},
-                      // Windows keeps a read-only file from being replaced, whoever asks.
-                      FailureCase{"ReadOnlyFile", Obstacle::ReadOnlyFile, "нет прав на запись"},
+    {"FolderIsAFile", Obstacle::FolderIsAFile, "папка не найдена"},
+    // Windows keeps a read-only file from being replaced, whoever asks.
+    {"ReadOnlyFile", Obstacle::ReadOnlyFile, "нет прав на запись"},
 #else
-                      FailureCase{"FolderIsAFile", Obstacle::FolderIsAFile,
-                                  "в пути вместо папки указан файл"},
-                      FailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, "нет прав на запись"},
+    {"FolderIsAFile", Obstacle::FolderIsAFile, "в пути вместо папки указан файл"},
+    {"ReadOnlyFolder", Obstacle::ReadOnlyFolder, "нет прав на запись"},
 #endif
-                      FailureCase{"NameIsAFolder", Obstacle::NameIsAFolder,
-                                  "под этим именем уже есть папка"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    {"NameIsAFolder", Obstacle::NameIsAFolder, "под этим именем уже есть папка"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, WholeFileFailure, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& row) {
+                           return row.param.name;
+                         });
 
 struct CodeCase {
   int code;
@@ -453,18 +456,19 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Socket", Kind::Socket, "это сокет, а не файл", "это сокет, а не файл"},
         KindCase{"Device", Kind::Device, "это устройство, а не файл", "это устройство, а не файл"},
         KindCase{"Folder", Kind::Folder, "это папка, а не файл", "под этим именем уже есть папка"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KindCase>& row) { return row.param.name; });
 #endif
 
 #ifdef _WIN32
-// What `call` returns, or "waits" when it has not returned after a while: a call that waits
+// What `call` returns, or "waits" when it has not returned after a minute: a call that waits
 // on a port or a console fails its test instead of hanging it, and is left to the process's
-// exit.
+// exit. A minute, since under Wine on a loaded machine a refusal that takes no time here once
+// took over 20 s to come back from its thread.
 std::string Within(std::function<std::string()> call) {
   auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(call));
   std::future<std::string> result = task->get_future();
   std::thread([task] { (*task)(); }).detach();
-  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return "waits";
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return "waits";
   return result.get();
 }
 

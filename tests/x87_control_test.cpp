@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                         in.MortarThicknessMm = 0;
                         return Digest(ComputeEstimate(in));
                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(X87ControlTest, FaultGivesTheCallersControlWordBack) {
   const ControlWordScope word(kDoubleNearest);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,224 +24,87 @@
 #include <numeric>
 #include <tuple>
 
-#include "catalogue/block_catalogue.h"
-#include "engine/numbers.h"
 #include "files/whole_file.h"
 #include "report/report_pdf.h"
 #include "ui/dated_files.h"
 #include "ui/error_box.h"
+#include "ui/qt_text.h"
 #include "ui/user_dialogs.h"
 
 namespace blockcalc {
 
-namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+PriceReading ReadPrice(const QString& text) {
+  ComparisonTable::PriceReading reading = ComparisonTable::ReadPrice(ToUtf8(text));
+  return {reading.Value, ToQString(reading.Refusal)};
 }
 
-double Decimal(const QString& text) {
-  return ParseDecimal(text.toStdString());
-}
-
-// The number a report value stands for: its text holds "." as the decimal point and may be
-// in scientific form ("1E-5").
-double ReportNumber(const std::string& text) {
-  return QString::fromStdString(text).toDouble();
-}
-
-constexpr int kValueColumns = static_cast<int>(kComparisonColumns.size());
-static_assert(kComparisonColumns[BlockComparisonModel::kPriceTotalColumn -
-                                 BlockComparisonModel::kFirstValueColumn]
-                  .Item == ReportItem::BlocksPrice);
-
-bool IsThousandsSpace(QChar c) {
-  return c == QChar(0x0020) || c == QChar(0x00A0) || c == QChar(0x202F);
-}
-
-// The whole part of a price: digits, or groups of three after the first, a space between.
-bool IsWholePart(QStringView text) {
-  if (text.isEmpty()) return false;
-  const bool grouped = std::any_of(text.begin(), text.end(), IsThousandsSpace);
-  qsizetype run = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i].isDigit() && text[i].unicode() < 0x80) {
-      ++run;
-    } else if (IsThousandsSpace(text[i])) {
-      if (run == 0 || run > 3 || (i > run && run != 3)) return false;
-      run = 0;
-    } else {
-      return false;
-    }
-  }
-  return grouped ? run == 3 : run > 0;
-}
-
-}  // namespace
-
-PriceReading ReadPrice(const QString& typed) {
-  const QString text = typed.trimmed();
-  if (text.isEmpty()) return {};
-  const qsizetype mark = text.indexOf(QRegularExpression(QStringLiteral("[.,]")));
-  const QStringView whole = QStringView(text).left(mark < 0 ? text.size() : mark);
-  const QStringView fraction = mark < 0 ? QStringView() : QStringView(text).mid(mark + 1);
-  const bool fractionDigits =
-      !fraction.isEmpty() && std::all_of(fraction.begin(), fraction.end(),
-                                         [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
-  const bool number = mark < 0 ? IsWholePart(whole) : IsWholePart(whole) && fractionDigits;
-  if (number) {
-    QString plain = whole.toString();
-    plain.removeIf(IsThousandsSpace);
-    if (mark >= 0) plain += QLatin1Char('.') + fraction.toString();
-    // Read as the window reads its own fields, so equal digits give an equal number.
-    return {Decimal(plain), {}};
-  }
-  const QChar first = text.front();
-  if ((first == QLatin1Char('-') || first == QChar(0x2212)) && ReadPrice(text.mid(1)).Value) {
-    return {std::nullopt, QStringLiteral("Цена не может быть отрицательной.")};
-  }
-  // Without its blanks, of every kind: a text read again with one of them left in would be
-  // read again for ever.
-  QString joined = text;
-  joined.removeIf([](QChar c) { return c.isSpace(); });
-  if (joined.size() != text.size() && ReadPrice(joined).Value) {
-    return {std::nullopt,
-            QStringLiteral("Пробелы в цене отделяют тысячи по три цифры, например: 12 500.")};
-  }
-  return {std::nullopt, QStringLiteral("Цена должна быть числом, например: 1 250,50.")};
-}
-
-BlockComparisonModel::BlockComparisonModel(QObject* parent) : QAbstractTableModel(parent) {
-  for (const BlockType& block : BlockCatalogue) prices_.append(Utf8(block.Price));
-  rows_.resize(BlockCatalogue.size());
-  readings_.resize(BlockCatalogue.size());
-}
-
-int BlockComparisonModel::CatalogueRows() const {
-  return static_cast<int>(BlockCatalogue.size());
-}
-
-void BlockComparisonModel::SetPrices(const QStringList& prices) {
-  if (prices.size() != CatalogueRows()) return;
-  prices_ = prices;
-  Refresh();
-}
+BlockComparisonModel::BlockComparisonModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      table_(ComparisonTable::DesktopWording()),
+      shownRows_(table_.RowCount()) {}
 
 void BlockComparisonModel::Recompute(const EstimateInput& in, int selectedItem,
                                      const QString& ownPrice) {
-  input_ = in;
-  ownPrice_ = ownPrice;
-  selectedItem_ = selectedItem;
-  Refresh();
+  const std::vector<int> order = table_.ViewOrder();
+  table_.Recompute(in, selectedItem, ToUtf8(ownPrice));
+  Changed(order);
   emit inputsChanged();
 }
 
-void BlockComparisonModel::Refresh() {
-  for (int k = 0; k < CatalogueRows(); ++k) {
-    const BlockType& block = BlockCatalogue[static_cast<std::size_t>(k)];
-    const PriceReading price = ReadPrice(prices_[k]);
-    EstimateInput blockInput = input_;
-    blockInput.BlockLengthMm = ParseDecimal(block.Length);
-    blockInput.BlockWidthMm = ParseDecimal(block.Width);
-    blockInput.BlockHeightMm = ParseDecimal(block.Height);
-    blockInput.BlockWeightKg = ParseDecimal(block.Weight);
-    blockInput.BlockPrice = price.Value.value_or(0);
-    ComparisonRow row = CompareBlock(blockInput);
-    // Without a price there is no price in all: an empty cell, never a made-up 0.
-    if (!price.Value) row.Values[kPriceTotalColumn - kFirstValueColumn].clear();
-    rows_[static_cast<std::size_t>(k)] = std::move(row);
-    readings_[static_cast<std::size_t>(k)] = price;
-  }
+QStringList BlockComparisonModel::Prices() const {
+  return ToQStringList(table_.Prices());
+}
 
-  // The window's block gets a row of its own unless a catalogue row already is its report.
-  WindowRow windowRow = WindowRow::None;
-  editedFields_.clear();
-  if (selectedItem_ == 0) {
-    windowRow = WindowRow::OwnSizes;
-  } else if (const auto block = BlockForSelectorItem(selectedItem_)) {
-    const std::optional<double> price =
-        readings_[static_cast<std::size_t>(selectedItem_ - 1)].Value;
-    const std::pair<bool, const char*> fields[] = {
-        {input_.BlockLengthMm != ParseDecimal(block->Length), "длина"},
-        {input_.BlockWidthMm != ParseDecimal(block->Width), "ширина"},
-        {input_.BlockHeightMm != ParseDecimal(block->Height), "высота"},
-        {input_.BlockWeightKg != ParseDecimal(block->Weight), "вес"},
-        {!price || *price != input_.BlockPrice, "цена"},
-    };
-    for (const auto& [differs, name] : fields) {
-      if (differs) editedFields_.append(QString::fromUtf8(name));
-    }
-    if (!editedFields_.isEmpty()) windowRow = WindowRow::EditedBlock;
-  }
-  const bool had = windowRow_ != WindowRow::None;
-  const bool has = windowRow != WindowRow::None;
-  windowRow_ = windowRow;
-  if (has && !had) {
-    beginInsertRows({}, CatalogueRows(), CatalogueRows());
-    rows_.push_back(CompareBlock(input_));
+void BlockComparisonModel::SetPrices(const QStringList& prices) {
+  const std::vector<int> order = table_.ViewOrder();
+  table_.SetPrices(ToUtf8List(prices));
+  Changed(order);
+}
+
+void BlockComparisonModel::SortBy(int column, Qt::SortOrder order) {
+  const std::vector<int> before = table_.ViewOrder();
+  table_.SortBy(column, order == Qt::AscendingOrder ? ComparisonTable::Order::Ascending
+                                                    : ComparisonTable::Order::Descending);
+  if (table_.ViewOrder() != before) emit orderChanged();
+}
+
+void BlockComparisonModel::Changed(const std::vector<int>& orderBefore) {
+  // Only the window's own row comes and goes, after the catalogue's.
+  const int rows = table_.RowCount();
+  if (rows > shownRows_) {
+    beginInsertRows({}, shownRows_, rows - 1);
+    shownRows_ = rows;
     endInsertRows();
-  } else if (!has && had) {
-    beginRemoveRows({}, CatalogueRows(), CatalogueRows());
-    rows_.pop_back();
+  } else if (rows < shownRows_) {
+    beginRemoveRows({}, rows, shownRows_ - 1);
+    shownRows_ = rows;
     endRemoveRows();
-  } else if (has) {
-    rows_.back() = CompareBlock(input_);
   }
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  if (table_.ViewOrder() != orderBefore) emit orderChanged();
 }
 
 int BlockComparisonModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : shownRows_;
 }
 
 int BlockComparisonModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kFirstValueColumn + kValueColumns;
+  return parent.isValid() ? 0 : ComparisonTable::kColumns;
 }
 
 QVariant BlockComparisonModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
+  // (A row being removed is asked about after the table has dropped it.)
+  if (!index.isValid() || index.row() >= table_.RowCount()) return {};
   const int row = index.row();
   const int column = index.column();
-  const ComparisonRow& values = rows_[static_cast<std::size_t>(row)];
-  const bool windowRow = IsWindowRow(row);
-  const PriceReading* reading = windowRow ? nullptr : &readings_[static_cast<std::size_t>(row)];
-  const QString price = windowRow ? ownPrice_ : prices_[row];
-  const bool current = windowRow || (windowRow_ == WindowRow::None && row + 1 == selectedItem_);
-  const bool refused = reading && !reading->Refusal.isEmpty();
-  const auto value = [&]() -> QString {
-    return QString::fromStdString(
-        values.Values[static_cast<std::size_t>(column - kFirstValueColumn)]);
-  };
+  const ComparisonTable::Cell cell = table_.At(row, column);
+  const bool current = table_.IsCurrent(row);
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      if (column == kNameColumn) {
-        if (windowRow_ == WindowRow::OwnSizes && windowRow) return Utf8(kOwnSizesItem);
-        if (windowRow) {
-          return Utf8(BlockForSelectorItem(selectedItem_)->Name) +
-                 QStringLiteral(", из окна расчёта");
-        }
-        return Utf8(BlockCatalogue[static_cast<std::size_t>(row)].Name);
-      }
-      if (column == kPriceColumn) return price;
-      if (values.Fault) {
-        return column == kFirstValueColumn ? QString::fromStdString(*values.Fault) : QString();
-      }
-      return value();
-    case kSortRole:
-      if (column == kNameColumn) {
-        // The window's edited block follows its catalogue row; "Свои размеры" comes last.
-        if (windowRow_ == WindowRow::EditedBlock && windowRow) return selectedItem_ - 0.5;
-        return row;
-      }
-      if (column == kPriceColumn) {
-        if (!reading) return Decimal(price);
-        return reading->Value ? QVariant(*reading->Value) : QVariant();
-      }
-      if (values.Fault || value().isEmpty()) return {};
-      return ReportNumber(values.Values[static_cast<std::size_t>(column - kFirstValueColumn)]);
+      return ToQString(cell.Text);
     case kFaultRole:
-      return values.Fault.has_value();
+      return table_.IsFault(row);
     case kWindowBlockRole:
       return current;
     case Qt::FontRole:
@@ -253,27 +115,18 @@ QVariant BlockComparisonModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     case Qt::BackgroundRole:
-      if (column == kPriceColumn && refused) return QColor(255, 205, 205);
+      if (cell.Refused) return QColor(255, 205, 205);
       return {};
     case Qt::ToolTipRole:
-      if (column == kPriceColumn && reading) {
-        if (refused) return reading->Refusal;
-        if (!reading->Value) return QStringLiteral("Цена не введена.");
-      }
-      if (column == kNameColumn && windowRow && windowRow_ == WindowRow::EditedBlock) {
-        return QStringLiteral(
-                   "Блок, как его поля заданы в окне расчёта; от каталога "
-                   "отличается: %1. Строка совпадает с отчётом окна расчёта.")
-            .arg(editedFields_.join(QStringLiteral(", ")));
-      }
+      if (!cell.Explanation.empty()) return ToQString(cell.Explanation);
       return {};
     case Qt::TextAlignmentRole:
-      if (column == kNameColumn || (values.Fault && column >= kFirstValueColumn)) {
+      if (column == kNameColumn || (table_.IsFault(row) && column >= kFirstValueColumn)) {
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
       }
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::AccessibleDescriptionRole:
-      if (column == kPriceColumn && refused) return reading->Refusal;
+      if (cell.Refused) return ToQString(cell.Explanation);
       return current ? QStringLiteral("блок, выбранный в окне расчёта") : QVariant();
     default:
       return {};
@@ -283,17 +136,14 @@ QVariant BlockComparisonModel::data(const QModelIndex& index, int role) const {
 QVariant BlockComparisonModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section == kNameColumn) return QStringLiteral("Блок");
-  if (section == kPriceColumn) return QStringLiteral("Цена\n1 блока, р");
-  if (section >= kFirstValueColumn && section < columnCount()) {
-    return Utf8(kComparisonColumns[static_cast<std::size_t>(section - kFirstValueColumn)].Heading);
-  }
-  return {};
+  if (section < 0 || section >= ComparisonTable::kColumns) return {};
+  return ToQString(ComparisonTable::Heading(section));
 }
 
 Qt::ItemFlags BlockComparisonModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (index.isValid() && index.column() == kPriceColumn && !IsWindowRow(index.row())) {
+  if (index.isValid() && index.column() == kPriceColumn && index.row() < table_.RowCount() &&
+      table_.PriceEditable(index.row())) {
     f |= Qt::ItemIsEditable;
   }
   return f;
@@ -301,31 +151,43 @@ Qt::ItemFlags BlockComparisonModel::flags(const QModelIndex& index) const {
 
 bool BlockComparisonModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-  const QString text = value.toString();
-  if (prices_[index.row()] == text) return true;
-  prices_[index.row()] = text;
-  Refresh();
+  const std::vector<int> order = table_.ViewOrder();
+  if (!table_.SetPrice(index.row(), ToUtf8(value.toString()))) return true;
+  Changed(order);
   emit priceEdited();
   return true;
 }
 
+void BlockComparisonSort::setSourceModel(QAbstractItemModel* model) {
+  model_ = qobject_cast<BlockComparisonModel*>(model);
+  QSortFilterProxyModel::setSourceModel(model);
+}
+
+void BlockComparisonSort::sort(int column, Qt::SortOrder order) {
+  if (model_) model_->SortBy(column, order);
+  QSortFilterProxyModel::sort(column, order);
+}
+
+void BlockComparisonSort::FollowTable() {
+  if (!model_) return;
+  const std::vector<int>& order = model_->Table().ViewOrder();
+  bool same = static_cast<int>(order.size()) == rowCount();
+  for (int row = 0; same && row < rowCount(); ++row) {
+    same = mapToSource(index(row, 0)).row() == order[static_cast<std::size_t>(row)];
+  }
+  if (!same) QSortFilterProxyModel::sort(sortColumn(), sortOrder());
+}
+
 bool BlockComparisonSort::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-  const bool leftFault = left.data(BlockComparisonModel::kFaultRole).toBool();
-  const bool rightFault = right.data(BlockComparisonModel::kFaultRole).toBool();
-  if (leftFault != rightFault) {
-    // Qt turns the order round for a descending sort; a fault is the largest value going
-    // up and the smallest going down, so it ends last either way.
-    return sortOrder() == Qt::AscendingOrder ? rightFault : leftFault;
-  }
-  if (leftFault) return left.row() < right.row();
-  // A cell without a number (no price) goes last the same way.
-  const QVariant leftValue = left.data(BlockComparisonModel::kSortRole);
-  const QVariant rightValue = right.data(BlockComparisonModel::kSortRole);
-  if (leftValue.isValid() != rightValue.isValid()) {
-    return sortOrder() == Qt::AscendingOrder ? !rightValue.isValid() : !leftValue.isValid();
-  }
-  if (!leftValue.isValid()) return left.row() < right.row();
-  return leftValue.toDouble() < rightValue.toDouble();
+  if (!model_) return QSortFilterProxyModel::lessThan(left, right);
+  const std::vector<int>& order = model_->Table().ViewOrder();
+  const auto place = [&order](const QModelIndex& index) {
+    return std::find(order.begin(), order.end(), index.row()) - order.begin();
+  };
+  // The table's order already runs the way it is sorted; Qt asks a descending sort the other
+  // way round.
+  return sortOrder() == Qt::AscendingOrder ? place(left) < place(right)
+                                           : place(right) < place(left);
 }
 
 BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
@@ -339,10 +201,11 @@ BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
   model_ = new BlockComparisonModel(this);
   sorted_ = new BlockComparisonSort(this);
   sorted_->setSourceModel(model_);
-  // Sorted when the inputs change or a heading is clicked, never under a price being typed:
-  // the row the user works in stays where it is.
+  // The table says when its rows move (the inputs changed, a heading was clicked), never under
+  // a price being typed: the row the user works in stays where it is.
   sorted_->setDynamicSortFilter(false);
-  connect(model_, &BlockComparisonModel::inputsChanged, this, &BlockComparisonWindow::Resort);
+  connect(model_, &BlockComparisonModel::orderChanged, sorted_, &BlockComparisonSort::FollowTable);
+  connect(model_, &BlockComparisonModel::inputsChanged, this, &BlockComparisonWindow::Place);
 
   auto* layout = new QVBoxLayout(this);
   note_ = new QLabel(
@@ -409,10 +272,7 @@ BlockComparisonWindow::BlockComparisonWindow(QWidget* mainWindow)
   resize(WholeTableSize(model_->rowCount()));
 }
 
-void BlockComparisonWindow::Resort() {
-  const QHeaderView* header = table_->horizontalHeader();
-  sorted_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
-  // Opened before its first rows were made: placed once they give the columns their widths.
+void BlockComparisonWindow::Place() {
   if (!placed_ && isVisible()) PlaceBesideMainWindow();
 }
 
@@ -601,81 +461,30 @@ void BlockComparisonWindow::SpanFaults() {
   table_->clearSpans();
   for (int row = 0; row < sorted_->rowCount(); ++row) {
     if (sorted_->index(row, 0).data(BlockComparisonModel::kFaultRole).toBool()) {
-      table_->setSpan(row, BlockComparisonModel::kFirstValueColumn, 1, kValueColumns);
+      table_->setSpan(row, BlockComparisonModel::kFirstValueColumn, 1,
+                      ComparisonTable::kColumns - ComparisonTable::kFirstValueColumn);
     }
   }
 }
 
-QList<int> BlockComparisonWindow::RowsInViewOrder(bool selectedOnly) const {
-  QList<int> rows;
+std::vector<int> BlockComparisonWindow::SelectedRows() const {
+  std::vector<int> rows;
   for (int row = 0; row < sorted_->rowCount(); ++row) {
-    if (!selectedOnly || table_->selectionModel()->isRowSelected(row, {})) rows.append(row);
+    if (table_->selectionModel()->isRowSelected(row, {})) {
+      rows.push_back(sorted_->mapToSource(sorted_->index(row, 0)).row());
+    }
   }
   return rows;
 }
 
-namespace {
-
-// A number of the report as a Russian spreadsheet reads it: "," as the decimal point.
-QString SpreadsheetText(const QModelIndex& index) {
-  QString text = index.data().toString();
-  if (index.column() >= BlockComparisonModel::kFirstValueColumn &&
-      !index.data(BlockComparisonModel::kFaultRole).toBool()) {
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-  }
-  return text;
-}
-
-}  // namespace
-
-QString BlockComparisonWindow::Heading(int column) const {
-  return sorted_->headerData(column, Qt::Horizontal)
-      .toString()
-      .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 QString BlockComparisonWindow::RowsAsText() const {
-  QList<int> rows = RowsInViewOrder(true);
-  if (rows.isEmpty()) rows = RowsInViewOrder(false);
-  QStringList lines;
-  QStringList header;
-  for (int c = 0; c < sorted_->columnCount(); ++c) {
-    header.append(Heading(c));
-  }
-  lines.append(header.join(QLatin1Char('\t')));
-  for (const int row : rows) {
-    QStringList cells;
-    for (int c = 0; c < sorted_->columnCount(); ++c) {
-      cells.append(SpreadsheetText(sorted_->index(row, c)).remove(QLatin1Char('\t')));
-    }
-    lines.append(cells.join(QLatin1Char('\t')));
-  }
-  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  std::vector<int> rows = SelectedRows();
+  if (rows.empty()) rows = model_->Table().ViewOrder();
+  return ToQString(model_->Table().RowsAsText(rows));
 }
 
 QByteArray BlockComparisonWindow::TableAsCsv() const {
-  const auto field = [](QString text) {
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
-        text.contains(QLatin1Char('\n'))) {
-      text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-             QLatin1Char('"');
-    }
-    return text;
-  };
-  QStringList lines;
-  QStringList header;
-  for (int c = 0; c < sorted_->columnCount(); ++c) {
-    header.append(field(Heading(c)));
-  }
-  lines.append(header.join(QLatin1Char(';')));
-  for (const int row : RowsInViewOrder(false)) {
-    QStringList cells;
-    for (int c = 0; c < sorted_->columnCount(); ++c) {
-      cells.append(field(SpreadsheetText(sorted_->index(row, c))));
-    }
-    lines.append(cells.join(QLatin1Char(';')));
-  }
-  return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8();
+  return QByteArray::fromStdString(model_->Table().Csv());
 }
 
 void BlockComparisonWindow::ButtonCopyClick() {
@@ -710,7 +519,7 @@ void BlockComparisonWindow::ButtonSaveCsvClick() {
                    std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())));
   } catch (const WholeFileError& e) {
     ShowOwnErrorBox(QStringLiteral("Не удалось сохранить таблицу в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
   }
 }
 
@@ -718,13 +527,16 @@ void BlockComparisonWindow::SavePdfClick() {
   const DatedFile file =
       AskDatedPdfName(this, QStringLiteral("Сравнение блоков"), DocumentsFolder());
   if (file.Path.isEmpty()) return;
+  const ComparisonTable& table = model_->Table();
   QStringList header;
-  for (int c = 0; c < sorted_->columnCount(); ++c) header.append(Heading(c));
+  for (int c = 0; c < ComparisonTable::kColumns; ++c) {
+    header.append(ToQString(ComparisonTable::HeadingLine(c)));
+  }
   QList<QStringList> rows;
-  for (const int row : RowsInViewOrder(false)) {
+  for (const int row : table.ViewOrder()) {
     QStringList cells;
-    for (int c = 0; c < sorted_->columnCount(); ++c)
-      cells.append(sorted_->index(row, c).data().toString());
+    for (int c = 0; c < ComparisonTable::kColumns; ++c)
+      cells.append(ToQString(table.At(row, c).Text));
     rows.append(cells);
   }
   const QString title = QStringLiteral("Сравнение блоков — ") +

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
-#include "report/block_comparison.h"
+#include "ui/comparison/comparison_table.h"
 
 class QKeyEvent;
 class QShowEvent;
@@ -19,31 +19,27 @@ class QTableView;
 
 namespace blockcalc {
 
-// A price typed in the comparison's own column, as the table reads it: digits, with spaces
-// (also no-break and narrow no-break ones) between thousands and a comma or a point before
-// the fraction. No text, no price; anything else is refused with its reason.
+// A price as the table reads it (ComparisonTable::ReadPrice), in Qt's strings.
 struct PriceReading {
   std::optional<double> Value;  // none: no price
   QString Refusal;              // why the text is not a price; empty for a price or no text
 };
 PriceReading ReadPrice(const QString& text);
 
-// Every catalogue block for the estimate the window holds, one row each in catalogue order,
-// and one more row for the block the window itself describes: "Свои размеры" while that item
-// is picked, or the picked catalogue block as the window's fields hold it where they differ
-// from the catalogue (an edited weight, another price). The window's block is the marked row,
-// and holds what the window's report holds. The catalogue's prices are typed in the table.
+// "Сравнение блоков" as a Qt model: the rows of the comparison's table (ComparisonTable) in
+// catalogue order, the form's own block last, each cell as the table gives it. Every catalogue
+// block for the estimate the window holds, and one more row for the block the window itself
+// describes: "Свои размеры" while that item is picked, or the picked catalogue block as the
+// window's fields hold it where they differ from the catalogue (an edited weight, another
+// price). The window's block is the marked row. The catalogue's prices are typed in the table.
 class BlockComparisonModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kNameColumn = 0;
-  static constexpr int kPriceColumn = 1;
-  static constexpr int kFirstValueColumn = 2;
-  // The blocks' price in all, the one value that needs a price.
-  static constexpr int kPriceTotalColumn = kFirstValueColumn + 4;
-  // The number a column sorts by; none where a cell has no number (a fault, no price).
-  static constexpr int kSortRole = Qt::UserRole;
+  static constexpr int kNameColumn = ComparisonTable::kNameColumn;
+  static constexpr int kPriceColumn = ComparisonTable::kPriceColumn;
+  static constexpr int kFirstValueColumn = ComparisonTable::kFirstValueColumn;
+  static constexpr int kPriceTotalColumn = ComparisonTable::kPriceTotalColumn;
   static constexpr int kFaultRole = Qt::UserRole + 1;
   // True on the row of the block the window's report is about.
   static constexpr int kWindowBlockRole = Qt::UserRole + 2;
@@ -52,15 +48,21 @@ class BlockComparisonModel : public QAbstractTableModel {
 
   // The rows for the building, openings and masonry of `in`, with the block list's item
   // `selectedItem` picked in the window and `in`'s block as its fields hold it, priced at
-  // `ownPrice` (the window's price field). The inputs changed: inputsChanged() follows.
+  // `ownPrice` (the window's price field); sorted again.
   void Recompute(const EstimateInput& in, int selectedItem, const QString& ownPrice);
 
   // Whether the rows have been made for an estimate yet.
-  bool Computed() const { return selectedItem_ >= 0; }
+  bool Computed() const { return table_.Computed(); }
 
   // The prices typed for the catalogue's blocks, in its order.
-  QStringList Prices() const { return prices_; }
+  QStringList Prices() const;
   void SetPrices(const QStringList& prices);
+
+  // The table sorted by `column`, as its header asks.
+  void SortBy(int column, Qt::SortOrder order);
+
+  // The rows, their order and their texts as the table holds them.
+  const ComparisonTable& Table() const { return table_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -74,35 +76,37 @@ class BlockComparisonModel : public QAbstractTableModel {
   void priceEdited();
   // The window's inputs changed (not a price typed in the table).
   void inputsChanged();
+  // The table's rows are in another order: the inputs changed, a heading was chosen, or the
+  // window's own row came or went.
+  void orderChanged();
 
  private:
-  // The row of the window's own block, after the catalogue's.
-  enum class WindowRow { None, OwnSizes, EditedBlock };
+  // The table changed: rows added or removed at the end, every cell told, the order too.
+  void Changed(const std::vector<int>& orderBefore);
 
-  int CatalogueRows() const;
-  bool IsWindowRow(int row) const { return row >= CatalogueRows(); }
-  void Refresh();
-
-  std::vector<ComparisonRow> rows_;
-  QStringList prices_;
-  std::vector<PriceReading> readings_;
-  EstimateInput input_;
-  int selectedItem_ = -1;
-  QString ownPrice_;
-  WindowRow windowRow_ = WindowRow::None;
-  QStringList editedFields_;  // the fields of an edited block that differ from the catalogue
+  ComparisonTable table_;
+  // The rows the model has announced: the table's own count once it has told the views.
+  int shownRows_ = 0;
 };
 
-// Sorts by the numbers a column holds, not by their texts; a row that faulted comes last
-// whichever way the column is sorted.
+// The rows in the order the comparison's table gives them: a heading chosen sorts the table,
+// and the proxy shows its order. A price typed moves no row.
 class BlockComparisonSort : public QSortFilterProxyModel {
   Q_OBJECT
 
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
 
+  void setSourceModel(QAbstractItemModel* model) override;
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // The rows put in the table's order where they are not in it.
+  void FollowTable();
+
  protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+ private:
+  BlockComparisonModel* model_ = nullptr;
 };
 
 // Where the comparison opens, its frame included, on the screen's `available` area: beside the
@@ -142,8 +146,8 @@ class BlockComparisonWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Sorted again by the column and order the header shows.
-  void Resort();
+  // Opened before its first rows were made: placed once they give the columns their widths.
+  void Place();
   // The columns share the table's width, each at least as wide as its contents.
   void FitColumns();
   QList<int> ColumnWidths() const;
@@ -151,9 +155,8 @@ class BlockComparisonWindow : public QWidget {
   QSize WholeTableSize(int rows) const;
   // Beside the main window, where it hides the fewest of its inputs.
   void PlaceBesideMainWindow();
-  QList<int> RowsInViewOrder(bool selectedOnly) const;
-  // A column's heading on one line, for what leaves the window.
-  QString Heading(int column) const;
+  // The model rows selected, in the order shown.
+  std::vector<int> SelectedRows() const;
   void SpanFaults();
 
   BlockComparisonModel* model_ = nullptr;

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "ui/comparison/comparison_table.h"
 #include "version/version_text.h"
-#include "web/core/comparison_table.h"
 #include "web/core/form_page.h"
 
 namespace {
@@ -23,7 +23,7 @@ void Replace(std::string& text, const std::string& mark, const std::string& by) 
 
 // The comparison's headings as buttons that sort by their column; "\n" breaks a heading.
 std::string ComparisonHeadings() {
-  using blockcalc::web::ComparisonTable;
+  using blockcalc::ComparisonTable;
   using blockcalc::web::HtmlEscape;
   std::string html;
   for (int c = 0; c < ComparisonTable::kColumns; ++c) {

@@ -251,7 +251,7 @@ TEST(ProgramResourceTest, IconComesIn16_32_48And256Pixels) {
   ASSERT_EQ(group[4], 4);
   ASSERT_EQ(group.size(), 6u + 4 * 14);
   std::vector<int> widths;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     const int width = static_cast<unsigned char>(group[6 + 14 * i]);
     widths.push_back(width == 0 ? 256 : width);
   }

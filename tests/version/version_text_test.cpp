@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{kRu + "FileVersion", "1.0 beta&x=\xC2\xE5\xF0\xF1\xE8\xFF #2"}},
                     "1.0 beta&x=\xC2\xE5\xF0\xF1\xE8\xFF #2",
                     kAskedRu}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(StringTableKeyTest, EightUpperCaseHexDigitsLanguageFirst) {
   const struct {

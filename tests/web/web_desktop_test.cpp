@@ -31,12 +31,12 @@
 #include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
 #include "ui/block_comparison.h"
+#include "ui/comparison/comparison_table.h"
 #include "ui/count_group_box.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
 #include "ui/user_dialogs.h"
 #include "tests/web/page_facts.h"
-#include "web/core/comparison_table.h"
 
 namespace blockcalc {
 
@@ -349,7 +349,7 @@ class WebDesktopTest : public QObject {
     }
     for (const QString& text : texts) {
       const PriceReading desktop = ReadPrice(text);
-      const web::PriceReading page = web::ReadPrice(S(text));
+      const ComparisonTable::PriceReading page = ComparisonTable::ReadPrice(S(text));
       if (desktop.Value != page.Value || S(desktop.Refusal) != page.Refusal) {
         QFAIL(qPrintable(QStringLiteral("«%1»: %2 «%3» against %4 «%5»")
                              .arg(text)
@@ -406,7 +406,7 @@ class WebDesktopTest : public QObject {
     const webtest::FormInput form = webtest::InputAfter(steps);
     BlockComparisonWindow window(nullptr);
     BlockComparisonModel* desktop = window.Model();
-    web::ComparisonTable page(web::ComparisonTable::DesktopWording());
+    ComparisonTable page(ComparisonTable::DesktopWording());
     if (!prices.isEmpty()) {
       desktop->SetPrices(prices);
       std::vector<std::string> texts;
@@ -419,22 +419,33 @@ class WebDesktopTest : public QObject {
     desktop->Recompute(in, item, Q(ownPrice));
     page.Recompute(in, item, ownPrice);
     window.Table()->sortByColumn(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    page.SortBy(column, descending ? web::ComparisonTable::Order::Descending
-                                   : web::ComparisonTable::Order::Ascending);
+    page.SortBy(column, descending ? ComparisonTable::Order::Descending
+                                   : ComparisonTable::Order::Ascending);
     const auto compare = [&] {
       QCOMPARE(page.RowCount(), desktop->rowCount());
       for (int row = 0; row < desktop->rowCount(); ++row) {
         QCOMPARE(page.IsCurrent(row),
                  desktop->index(row, 0).data(BlockComparisonModel::kWindowBlockRole).toBool());
-        for (int c = 0; c < web::ComparisonTable::kColumns; ++c) {
+        for (int c = 0; c < ComparisonTable::kColumns; ++c) {
           const QModelIndex index = desktop->index(row, c);
-          const web::ComparisonTable::Cell cell = page.At(row, c);
+          const ComparisonTable::Cell cell = page.At(row, c);
           QCOMPARE(Q(cell.Text), index.data().toString());
           QCOMPARE(Q(cell.Explanation), index.data(Qt::ToolTipRole).toString());
         }
       }
       const QByteArray csv = window.TableAsCsv();
       QCOMPARE(QByteArray::fromStdString(page.Csv()), csv);
+      // The window shows its rows in the order its CSV has them.
+      const QAbstractItemModel* shown = window.Table()->model();
+      QStringList shownNames;
+      for (int row = 0; row < shown->rowCount(); ++row) {
+        shownNames.append(shown->index(row, BlockComparisonModel::kNameColumn).data().toString());
+      }
+      QStringList pageNames;
+      for (const int row : page.ViewOrder()) {
+        pageNames.append(Q(page.At(row, ComparisonTable::kNameColumn).Text));
+      }
+      QCOMPARE(shownNames, pageNames);
     };
     compare();
     if (QTest::currentTestFailed()) return;

@@ -75,7 +75,8 @@ ocr() {  # picture geometry scale name [bw]
   [ "${5:-}" != bw ] || bw=(-threshold 50%)
   convert "$1" -crop "$2" +repage -colorspace Gray -filter Lanczos -resize "$3" "${bw[@]}" \
     "$work/$4.png"
-  tesseract "$work/$4.png" "$work/$4" -l rus --psm 6 >/dev/null 2>&1
+  # One thread: its OpenMP threads spin on a loaded machine and made one picture take minutes.
+  OMP_THREAD_LIMIT=1 tesseract "$work/$4.png" "$work/$4" -l rus --psm 6 >/dev/null 2>&1
   [ -z "${BLOCKCALC_KEEP_SHOTS:-}" ] || cp "$work/$4.png" "$work/$4.txt" "$BLOCKCALC_KEEP_SHOTS/"
   [ -z "${BLOCKCALC_KEEP_SHOTS:-}" ] || cp "$1" "$BLOCKCALC_KEEP_SHOTS/raw-$4.png"
 }

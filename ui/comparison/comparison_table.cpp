@@ -1,18 +1,17 @@
-#include "web/core/comparison_table.h"
+#include "ui/comparison/comparison_table.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
 
-namespace blockcalc::web {
+namespace blockcalc {
 
 namespace {
 
-static_assert(kComparisonColumns[ComparisonTable::kPriceTotalColumn -
-                                 ComparisonTable::kFirstValueColumn]
-                  .Item == ReportItem::BlocksPrice);
+static_assert(
+    kComparisonColumns[ComparisonTable::kPriceTotalColumn - ComparisonTable::kFirstValueColumn]
+        .Item == ReportItem::BlocksPrice);
 
 // The code points of a UTF-8 text; the page only ever hands over valid UTF-8.
 std::u32string Decode(std::string_view text) {
@@ -59,8 +58,8 @@ std::string Encode(std::u32string_view text) {
 // tab to carriage return, and the next line mark.
 bool IsSpace(char32_t c) {
   return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 bool IsDigit(char32_t c) {
@@ -94,6 +93,8 @@ bool IsWholePart(std::u32string_view text) {
   }
   return grouped ? run == 3 : run > 0;
 }
+
+using PriceReading = ComparisonTable::PriceReading;
 
 PriceReading Read(std::u32string_view typed) {
   const std::u32string_view text = Trimmed(typed);
@@ -132,13 +133,15 @@ PriceReading Read(std::u32string_view typed) {
 }
 
 // The number a report value stands for: "." as the decimal point, perhaps in scientific form.
+// Not the C library's strtod, which reads the point of the user's locale (a comma in Russian)
+// once a Qt application has set it.
 double ReportNumber(const std::string& text) {
-  return std::strtod(text.c_str(), nullptr);
+  return ParseDecimal(text);
 }
 
 }  // namespace
 
-PriceReading ReadPrice(std::string_view text) {
+ComparisonTable::PriceReading ComparisonTable::ReadPrice(std::string_view text) {
   return Read(Decode(text));
 }
 
@@ -168,16 +171,18 @@ void ComparisonTable::Recompute(const EstimateInput& in, int selectedItem, std::
   input_ = in;
   ownPrice_ = std::move(ownPrice);
   selectedItem_ = selectedItem;
+  computed_ = true;
   Refresh();
   Resort();
 }
 
-void ComparisonTable::SetPrice(int row, std::string price) {
-  if (row < 0 || row >= CatalogueRows()) return;
+bool ComparisonTable::SetPrice(int row, std::string price) {
+  if (row < 0 || row >= CatalogueRows()) return false;
   std::string& kept = prices_[static_cast<std::size_t>(row)];
-  if (kept == price) return;
+  if (kept == price) return false;
   kept = std::move(price);
   Refresh();
+  return true;
 }
 
 void ComparisonTable::SetPrices(std::vector<std::string> prices) {
@@ -304,9 +309,16 @@ std::string ComparisonTable::Heading(int column) {
   if (column == kNameColumn) return "Блок";
   if (column == kPriceColumn) return "Цена\n1 блока, р";
   if (column >= kFirstValueColumn && column < kColumns) {
-    return std::string(kComparisonColumns[static_cast<std::size_t>(column - kFirstValueColumn)].Heading);
+    return std::string(
+        kComparisonColumns[static_cast<std::size_t>(column - kFirstValueColumn)].Heading);
   }
   return {};
+}
+
+std::string ComparisonTable::HeadingLine(int column) {
+  std::string heading = Heading(column);
+  std::replace(heading.begin(), heading.end(), '\n', ' ');
+  return heading;
 }
 
 bool ComparisonTable::IsCurrent(int row) const {
@@ -360,7 +372,8 @@ ComparisonTable::Cell ComparisonTable::At(int row, int column) const {
 
 std::string ComparisonTable::SpreadsheetText(int row, int column) const {
   std::string text = At(row, column).Text;
-  if (column >= kFirstValueColumn && !IsFault(row)) std::replace(text.begin(), text.end(), '.', ',');
+  if (column >= kFirstValueColumn && !IsFault(row))
+    std::replace(text.begin(), text.end(), '.', ',');
   return text;
 }
 
@@ -382,13 +395,25 @@ std::string ComparisonTable::Csv() const {
     }
     csv += "\r\n";
   };
-  line([](int c) {
-    std::string heading = Heading(c);
-    std::replace(heading.begin(), heading.end(), '\n', ' ');
-    return heading;
-  });
+  line(HeadingLine);
   for (const int row : view_) line([&](int c) { return SpreadsheetText(row, c); });
   return csv;
 }
 
-}  // namespace blockcalc::web
+std::string ComparisonTable::RowsAsText(const std::vector<int>& rows) const {
+  std::string text;
+  const auto line = [&](auto cell) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (c > 0) text += '\t';
+      std::string cellText = cell(c);
+      std::erase(cellText, '\t');
+      text += cellText;
+    }
+    text += '\n';
+  };
+  line(HeadingLine);
+  for (const int row : rows) line([&](int c) { return SpreadsheetText(row, c); });
+  return text;
+}
+
+}  // namespace blockcalc
