@@ -1039,6 +1039,35 @@ def usable_at_360_px_with_a_thumb(ctx):
               f"the long report's box on the screen (its bottom at {box[1]:.0f} of {box[2]})")
 
 
+@test
+def every_list_shows_its_items_whole(ctx):
+    """Each list is wide enough for its longest item, at a phone's width, a small laptop's and
+    a desktop's: «Через 5 рядов» cut to «Через 5 рядо» hides what is picked."""
+    for width, height in [(360, 740), (800, 600), (1024, 768), (1280, 800)]:
+        with browser(width=width, height=height) as driver:
+            open_page(driver, ctx.origin)
+            for count in ["CSpinEdit_FrontCount", "CSpinEdit_WindowCount", "CSpinEdit_DoorCount"]:
+                act(driver, ["type", count, "1"])
+            cut = driver.execute_script("""
+                const canvas = document.createElement('canvas').getContext('2d');
+                const cut = [];
+                for (const select of document.querySelectorAll('#FormCalc select')) {
+                  const style = getComputedStyle(select);
+                  canvas.font = style.font;
+                  // The text's room: the box less its padding and the arrow, which takes about
+                  // a line's height at the right.
+                  const room = select.clientWidth - parseFloat(style.paddingLeft) -
+                               parseFloat(style.paddingRight) - parseFloat(style.fontSize) * 1.5;
+                  for (const option of select.options) {
+                    const needs = canvas.measureText(option.text).width;
+                    if (needs > room) cut.push(`${select.id}: «${option.text}» ${needs.toFixed(0)} px in ${room.toFixed(0)}`);
+                  }
+                }
+                return cut;
+            """)
+            check_equal(cut, [], f"list items cut at {width} px")
+
+
 def screenshots(ctx):
     """The README's pictures of the page, at 360 x 740 and 1280 x 800."""
     folder = pathlib.Path(ctx.screenshots)

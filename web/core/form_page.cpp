@@ -248,6 +248,8 @@ void Row(Html& html, const EstimateForm& form, const FormRow& row, bool shown) {
   html << "<div class=\"row";
   if (row.Wide) html << " wide";
   if (row.Separated) html << " separated";
+  // A list without a unit takes the unit's column too: "Через 5 рядов" is wider than a number.
+  if (row.Unit.empty()) html << " unitless";
   html << "\"";
   if (!shown) html << " hidden";
   html << ">";
@@ -267,8 +269,10 @@ void Row(Html& html, const EstimateForm& form, const FormRow& row, bool shown) {
     Caption(html, row);
   }
   Input(html, form, row);
-  html << "<span class=\"unit\" aria-hidden=\"true\">";
-  html.Text(row.Unit) << "</span>";
+  if (!row.Unit.empty()) {
+    html << "<span class=\"unit\" aria-hidden=\"true\">";
+    html.Text(row.Unit) << "</span>";
+  }
   if (row.Box) HintParagraph(html, *row.Box);
   HintParagraph(html, row.Input);
   html << "</div>";
