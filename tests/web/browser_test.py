@@ -192,12 +192,25 @@ def report_lines(driver):
     return text.split("\n") if text else []
 
 
+def shut(driver, box, answer):
+    """`answer()` shuts the box; returns once the page has acted on it. The box shuts at once,
+    but its "close" event, on which the page acts, comes as a task of its own later: a
+    listener added after the page's runs after it."""
+    driver.execute_script("""
+        window.boxShut = false;
+        document.getElementById(arguments[0]).addEventListener(
+            'close', () => { window.boxShut = true; }, { once: true });
+    """, box)
+    answer()
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return window.boxShut"))
+
+
 def error_box(driver):
     """The error box's caption and text while it is open, then closed with its button."""
     if not driver.execute_script("return document.getElementById('ErrorBox').open"):
         return None
     shown = (element(driver, "ErrorBoxCaption").text, element(driver, "ErrorBoxText").text)
-    element(driver, "ErrorBoxOk").click()
+    shut(driver, "ErrorBox", element(driver, "ErrorBoxOk").click)
     return shown
 
 
@@ -376,7 +389,7 @@ def keyboard_alone(ctx):
         element(driver, "Edit_BrickHeight").send_keys(Keys.CONTROL, "a")
         driver.switch_to.active_element.send_keys("0", Keys.ENTER)
         check_equal(active(), "ErrorBoxOk", "the focus in the alert")
-        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        shut(driver, "ErrorBox", lambda: driver.switch_to.active_element.send_keys(Keys.ENTER))
         check_equal(active(), "Edit_BrickHeight", "the focus back after the alert")
         check(not driver.execute_script("return document.getElementById('ErrorBox').open"),
               "the alert closed")
@@ -743,13 +756,15 @@ def question_box(driver):
 
 
 def answer_question(driver, reply):
-    """A button of the question clicked, or Esc or Enter pressed where the focus is."""
+    """A button of the question clicked, or Esc or Enter pressed where the focus is; returns
+    once the page has acted on the answer."""
     if reply == "escape":
-        driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        answer = lambda: driver.switch_to.active_element.send_keys(Keys.ESCAPE)
     elif reply == "enter":
-        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        answer = lambda: driver.switch_to.active_element.send_keys(Keys.ENTER)
     else:
-        element(driver, QUESTION_BUTTONS[reply]).click()
+        answer = element(driver, QUESTION_BUTTONS[reply]).click
+    shut(driver, "SaveChangesBox", answer)
 
 
 def act_on_page(driver, action):
