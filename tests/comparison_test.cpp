@@ -557,11 +557,11 @@ class ComparisonTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(double, price);
     QFETCH(QString, reason);
-    const PriceReading reading = ReadPrice(typed);
+    const ComparisonTable::PriceReading reading = ComparisonTable::ReadPrice(typed.toStdString());
+    const QString refusal = QString::fromStdString(reading.Refusal);
     QCOMPARE(reading.Value.has_value(), price >= 0);
     if (reading.Value) QCOMPARE(*reading.Value, price);
-    QVERIFY2(reason.isEmpty() ? reading.Refusal.isEmpty() : reading.Refusal.contains(reason),
-             qPrintable(reading.Refusal));
+    QVERIFY2(reason.isEmpty() ? refusal.isEmpty() : refusal.contains(reason), qPrintable(refusal));
 
     // Typed in the table, as a user types it.
     BlockComparisonWindow* window = Open();
@@ -577,7 +577,7 @@ class ComparisonTest : public QObject {
       QCOMPARE(total, QString());
     }
     QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), !reason.isEmpty());
-    if (!reason.isEmpty()) QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reading.Refusal);
+    if (!reason.isEmpty()) QCOMPARE(cell.data(Qt::ToolTipRole).toString(), refusal);
     // The spreadsheet gets the same: no price in all where there is none.
     const QStringList csv = QString::fromUtf8(SaveCsv(window).mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(csv.value(4).split(';').value(BlockComparisonModel::kPriceTotalColumn),

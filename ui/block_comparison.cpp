@@ -33,11 +33,6 @@
 
 namespace blockcalc {
 
-PriceReading ReadPrice(const QString& text) {
-  ComparisonTable::PriceReading reading = ComparisonTable::ReadPrice(ToUtf8(text));
-  return {reading.Value, ToQString(reading.Refusal)};
-}
-
 BlockComparisonModel::BlockComparisonModel(QObject* parent)
     : QAbstractTableModel(parent),
       table_(ComparisonTable::DesktopWording()),

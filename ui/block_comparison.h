@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "engine/estimate.h"
@@ -18,13 +17,6 @@ class QLabel;
 class QTableView;
 
 namespace blockcalc {
-
-// A price as the table reads it (ComparisonTable::ReadPrice), in Qt's strings.
-struct PriceReading {
-  std::optional<double> Value;  // none: no price
-  QString Refusal;              // why the text is not a price; empty for a price or no text
-};
-PriceReading ReadPrice(const QString& text);
 
 // "Сравнение блоков" as a Qt model: the rows of the comparison's table (ComparisonTable) in
 // catalogue order, the form's own block last, each cell as the table gives it. Every catalogue

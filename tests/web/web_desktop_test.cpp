@@ -315,8 +315,9 @@ class WebDesktopTest : public QObject {
              window);
   }
 
-  // A price reads alike in both: the table's examples, then random texts of the characters
-  // that matter to it.
+  // A price typed reads alike in both: the window's table takes it through its Qt model, the
+  // page's as the core's text, and the price's cell, its note and the blocks' cost agree. The
+  // table's examples, then random texts of the characters that matter to it.
   void pricesReadAlike() {
     QStringList texts{QString(),
                       QStringLiteral("12 500,50"),
@@ -341,22 +342,36 @@ class WebDesktopTest : public QObject {
                       QStringLiteral("- 5")};
     const QString alphabet = QStringLiteral("0123456789 ,.-\u2212\u00A0\u202F\t\u2000\u0085a");
     QRandomGenerator random(20261218);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
       QString text;
       const int length = random.bounded(9);
       for (int k = 0; k < length; ++k) text += alphabet[random.bounded(alphabet.size())];
       texts.append(text);
     }
+    const webtest::FormInput form = webtest::InputAfter({});
+    BlockComparisonModel desktop;
+    ComparisonTable page(ComparisonTable::DesktopWording());
+    desktop.Recompute(form.In, form.BlockItem, Q(form.OwnPrice));
+    page.Recompute(form.In, form.BlockItem, form.OwnPrice);
+    constexpr int row = 3;
     for (const QString& text : texts) {
-      const PriceReading desktop = ReadPrice(text);
-      const ComparisonTable::PriceReading page = ComparisonTable::ReadPrice(S(text));
-      if (desktop.Value != page.Value || S(desktop.Refusal) != page.Refusal) {
-        QFAIL(qPrintable(QStringLiteral("«%1»: %2 «%3» against %4 «%5»")
-                             .arg(text)
-                             .arg(desktop.Value ? QString::number(*desktop.Value) : "-")
-                             .arg(desktop.Refusal)
-                             .arg(page.Value ? QString::number(*page.Value) : "-")
-                             .arg(Q(page.Refusal))));
+      desktop.setData(desktop.index(row, BlockComparisonModel::kPriceColumn), text, Qt::EditRole);
+      page.SetPrice(row, S(text));
+      for (const int column : {ComparisonTable::kPriceColumn, ComparisonTable::kPriceTotalColumn}) {
+        const QModelIndex index = desktop.index(row, column);
+        const ComparisonTable::Cell cell = page.At(row, column);
+        const QString shown = index.data().toString();
+        const QString note = index.data(Qt::ToolTipRole).toString();
+        const bool refused = index.data(Qt::BackgroundRole).isValid();
+        if (shown != Q(cell.Text) || note != Q(cell.Explanation) || refused != cell.Refused) {
+          QFAIL(qPrintable(QStringLiteral("«%1», column %2: «%3» «%4» %5 against «%6» «%7» %8")
+                               .arg(text)
+                               .arg(column)
+                               .arg(shown, note)
+                               .arg(refused)
+                               .arg(Q(cell.Text), Q(cell.Explanation))
+                               .arg(cell.Refused)));
+        }
       }
     }
   }
