@@ -16,6 +16,8 @@
 
 #include "report/report_print.h"
 #include "ui/error_box.h"
+#include "ui/form_model/save_question.h"
+#include "ui/qt_text.h"
 
 namespace blockcalc {
 
@@ -197,14 +199,10 @@ void SetOpenFileNameHandler(OpenFileNameHandler handler) {
 
 SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName) {
   if (ChangesHandler()) return ChangesHandler()(documentName);
-  const bool isNew = documentName.isEmpty();
-  const QString question =
-      isNew ? QStringLiteral("Сохранить новый расчёт?")
-            : QStringLiteral("Сохранить изменения в расчёте «%1»?").arg(documentName);
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProgramName), question,
+  const SaveChangesWording question = SaveChangesQuestion(ToUtf8(documentName));
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProgramName), ToQString(question.Text),
                   QMessageBox::NoButton, parent);
-  box.setInformativeText(isNew ? QStringLiteral("Если не сохранить его, он будет потерян.")
-                               : QStringLiteral("Если не сохранить их, они будут потеряны."));
+  box.setInformativeText(ToQString(question.Detail));
   QPushButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
   QPushButton* discard =
       box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);

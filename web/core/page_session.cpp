@@ -5,6 +5,7 @@
 
 #include "estimate_file/estimate_file.h"
 #include "report/report_lines.h"
+#include "ui/form_model/save_question.h"
 #include "web/core/form_page.h"
 #include "web/core/json_text.h"
 
@@ -82,15 +83,6 @@ std::string PageSession::New() {
 
 std::string PageSession::SaveChangesQuestion() const {
   return StateWith(nullptr, form_.HasUnsavedChanges());
-}
-
-// An estimate that was never saved is asked about as new; one with a file, by its name.
-PageSession::Question PageSession::SaveQuestion() const {
-  if (documentName_.empty()) {
-    return {"Сохранить новый расчёт?", "Если не сохранить его, он будет потерян."};
-  }
-  return {"Сохранить изменения в расчёте «" + documentName_ + "»?",
-          "Если не сохранить их, они будут потеряны."};
 }
 
 void PageSession::RecomputeComparison() {
@@ -221,7 +213,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
     json.EndObject();
   }
   if (askToSave) {
-    const Question question = SaveQuestion();
+    const SaveChangesWording question = blockcalc::SaveChangesQuestion(documentName_);
     json.Key("question").BeginObject();
     json.Key("caption").String(kProgramName);
     json.Key("text").String(question.Text);

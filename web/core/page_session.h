@@ -69,13 +69,6 @@ class PageSession {
     std::string Text;
   };
 
-  // The question and its explanation, as the window's box asks it about this estimate.
-  struct Question {
-    std::string Text;
-    std::string_view Detail;
-  };
-  Question SaveQuestion() const;
-
   // The form's inputs changed: a comparison that is open follows them.
   std::string Changed();
   void RecomputeComparison();
