@@ -49,14 +49,26 @@ done
 # check, one of them now and then hung (loading comctl32) or waited 20 s (opening a device).
 "$wineserver" -w
 lanes=$(nproc)
+# A lane's prefix shares Wine's own programs and tables with the one just made, as hard
+# links: they are 700 MB a prefix, nothing writes them, and on a machine of many cores full
+# copies filled the disk. Everything else (the registry, the user's folders, win.ini) is a
+# copy of the lane's own, since Wine may rewrite such files in place.
+make_lane_prefix() {
+  rm -rf "$1"
+  cp -al "$WINEPREFIX" "$1"
+  find "$1" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
+    -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ax' -o -iname '*.tlb' \
+    -o -iname '*.ds' -o -iname '*.com' -o -iname '*.nls' -o -iname '*.dll16' -o -iname '*.exe16' \
+    -o -iname '*.drv16' -o -iname '*.mod' -o -iname '*.vxd' -o -iname '*.ttf' \) \
+    -exec sh -c 'for f; do cp -p "$f" "$f.lane" && mv -f "$f.lane" "$f"; done' sh {} +
+}
 . scripts/xvfb.sh
 lanes_json='{"version": {"major": 1, "minor": 0}, "local": [{"display": ['
 for ((lane = lanes - 1; lane >= 0; lane--)); do
   start_xvfb
   xvfbs+=("$xvfb")
   prefix=$PWD/build-windows/wine-lane$lane
-  rm -rf "$prefix"
-  cp -a "$WINEPREFIX" "$prefix"
+  make_lane_prefix "$prefix"
   prefixes+=("$prefix")
   export "BLOCKCALC_LANE_${lane}_DISPLAY=$DISPLAY" "BLOCKCALC_LANE_${lane}_WINEPREFIX=$prefix"
   lanes_json+="{\"id\": \"$lane\", \"slots\": 1}"
