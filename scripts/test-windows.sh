@@ -49,6 +49,11 @@ done
 # check, one of them now and then hung (loading comctl32) or waited 20 s (opening a device).
 "$wineserver" -w
 lanes=$(nproc)
+# A lane running a window under Wine holds some hundreds of MB (the program, Wine's server
+# and services, the display): a gigabyte of the memory available each, at most.
+memory_gb=$(awk '/^MemAvailable:/ {print int($2 / 1048576)}' /proc/meminfo)
+[ "${memory_gb:-0}" -ge 1 ] || memory_gb=1
+[ "$lanes" -le "$memory_gb" ] || lanes=$memory_gb
 # A lane's prefix shares Wine's own programs and tables with the one just made, as hard
 # links: they are 700 MB a prefix, nothing writes them, and on a machine of many cores full
 # copies filled the disk. Everything else (the registry, the user's folders, win.ini) is a
