@@ -28,7 +28,7 @@
 #include "ui/count_field.h"
 #include "ui/error_box.h"
 #include "ui/form_calc.h"
-#include "ui/site.h"
+#include "version/site_link.h"
 
 namespace blockcalc {
 
@@ -716,13 +716,13 @@ class FormCalcTest : public QObject {
   void siteLinkOpensTheSiteWithTheVersion() {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "CaptureUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "CaptureUrl");
-    QCOMPARE(C<QLabel>("LabelSite")->text(), QUrl(QString::fromUtf8(kSiteAddress)).host());
+    QCOMPARE(C<QLabel>("LabelSite")->text(), QUrl(QString::fromUtf8(SiteAddress())).host());
     const QPoint inside = C<QLabel>("LabelSite")->rect().center();
     QTest::mouseClick(C<QLabel>("LabelSite"), Qt::LeftButton, {}, inside);
     QTest::mouseClick(C<QLabel>("LabelSite"), Qt::LeftButton, {}, inside);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    const QString expected = QString::fromUtf8(kSiteAddress) +
+    const QString expected = QString::fromUtf8(SiteAddress()) +
                              "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=" +
                              BLOCKCALC_PROJECT_VERSION;
     QCOMPARE(opened_, (QStringList{expected, expected}));  // every click makes its own request

@@ -26,7 +26,7 @@
 #include "ui/hints.h"
 #include "ui/main_menu.h"
 #include "ui/qt_text.h"
-#include "ui/site.h"
+#include "version/site_link.h"
 #include "version/version_text.h"
 
 namespace blockcalc {
@@ -175,9 +175,8 @@ void TFormCalc::LabelSiteClick() {
 }
 
 QString TFormCalc::SiteAddress() {
-  return QString::fromUtf8(kSiteAddress) +
-         QStringLiteral("?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=") +
-         QString::fromLocal8Bit(ReadVersionText());
+  return QString::fromStdString(
+      SiteLink(QString::fromLocal8Bit(ReadVersionText()).toStdString()));
 }
 
 void TFormCalc::MenuItem_ExitClick() {

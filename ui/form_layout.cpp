@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <string_view>
@@ -27,7 +26,7 @@
 #include "ui/hints.h"
 #include "ui/main_menu.h"
 #include "ui/qt_text.h"
-#include "ui/site.h"
+#include "version/site_link.h"
 #include "ui/window_placement.h"
 
 namespace blockcalc {
@@ -217,7 +216,7 @@ void TFormCalc::BuildButtonPanel(QVBoxLayout* column) {
   printButton_->setAutoDefault(true);
   siteLabel_ = new QLabel(buttonPanel_);
   siteLabel_->setObjectName(QStringLiteral("LabelSite"));
-  siteLabel_->setText(QUrl(QString::fromUtf8(kSiteAddress)).host());
+  siteLabel_->setText(QString::fromStdString(SiteHost()));
   siteLabel_->move(200, 13);
   siteLabel_->adjustSize();
   siteLabel_->setCursor(Qt::PointingHandCursor);

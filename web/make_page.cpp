@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/comparison/comparison_table.h"
+#include "version/site_link.h"
 #include "version/version_text.h"
 #include "web/core/form_page.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
   using namespace blockcalc::web;
   Replace(page, "@FORM@", FormHtml());
   Replace(page, "@TITLE@", HtmlEscape(WindowTitle()));
-  Replace(page, "@SITE_HOST@", HtmlEscape(SiteHost()));
+  Replace(page, "@SITE_HOST@", HtmlEscape(blockcalc::SiteHost()));
   Replace(page, "@SITE_LINK@", HtmlEscape(SiteLink()));
   Replace(page, "@COMPARE_HEADINGS@", ComparisonHeadings());
   Replace(page, "@VERSION@", HtmlEscape(blockcalc::ReadVersionText()));

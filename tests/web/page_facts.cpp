@@ -1,6 +1,7 @@
 #include "tests/web/page_facts.h"
 
 #include "ui/form_model/estimate_form.h"
+#include "version/site_link.h"
 #include "web/core/form_page.h"
 #include "web/core/page_session.h"
 
@@ -34,7 +35,7 @@ std::string PageTitle() {
 }
 
 std::string SiteHost() {
-  return web::SiteHost();
+  return blockcalc::SiteHost();
 }
 
 std::string SiteLink() {

@@ -4,6 +4,7 @@
 
 #include "catalogue/form_captions.h"
 #include "ui/form_model/estimate_form.h"
+#include "version/site_link.h"
 #include "version/version_text.h"
 
 namespace blockcalc::web {
@@ -295,17 +296,8 @@ std::string WindowTitle() {
   return "Калькулятор полистиролбетонных блоков. Версия " + ReadVersionText();
 }
 
-std::string SiteHost() {
-  std::string_view address = BLOCKCALC_SITE_ADDRESS;
-  if (const auto scheme = address.find("://"); scheme != address.npos) {
-    address.remove_prefix(scheme + 3);
-  }
-  return std::string(address.substr(0, address.find_first_of(":/?#")));
-}
-
 std::string SiteLink() {
-  return std::string(BLOCKCALC_SITE_ADDRESS) +
-         "?utm_source=calc&utm_medium=win&utm_campaign=vardemolt&utm_term=" + ReadVersionText();
+  return blockcalc::SiteLink(ReadVersionText());
 }
 
 std::string FormHtml() {

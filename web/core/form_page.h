@@ -40,10 +40,9 @@ std::span<const FormGroup> FormGroups();
 // The hint the window shows for an input, with "\n" where it breaks; empty for none.
 std::string_view HintOf(Field field);
 
-// The window's title with the version; the maker's site as the window's link shows it and the
-// address the link opens.
+// The window's title with the version; the address the site link opens, with this build's
+// version.
 std::string WindowTitle();
-std::string SiteHost();
 std::string SiteLink();
 
 // The form's markup: the groups as fieldsets with the window's start values, each input
