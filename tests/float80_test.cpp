@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #ifdef BLOCKCALC_HAVE_X87_DIFFERENTIAL
@@ -41,6 +42,8 @@ struct ArithmeticCase {
   Bits expected;
   Float80::Flags flags;
 };
+
+void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << c.name; }
 
 Float80 Apply(Op op, Float80 a, Float80 b, Float80::Flags& flags) {
   switch (op) {
@@ -207,6 +210,8 @@ struct NarrowingCase {
   std::uint64_t expected;
   Float80::Flags flags;
 };
+
+void PrintTo(const NarrowingCase& c, std::ostream* os) { *os << c.name; }
 
 class Float80Narrowing : public ::testing::TestWithParam<NarrowingCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,8 @@ struct BlockPickCase {
   std::vector<std::string> texts;  // length, width, height, weight, price
 };
 
+void PrintTo(const BlockPickCase& c, std::ostream* os) { *os << c.name; }
+
 class BlockPick : public testing::TestWithParam<BlockPickCase> {};
 
 // Over the user's own values: a catalogue block replaces all five, "Свои размеры" or nothing
@@ -260,6 +263,8 @@ struct SizePickCase {
   const char* width;
   const char* height;
 };
+
+void PrintTo(const SizePickCase& c, std::ostream* os) { *os << c.name; }
 
 class SizePick : public testing::TestWithParam<SizePickCase> {};
 
@@ -356,6 +361,8 @@ struct TickCase {
   std::vector<std::string> disabledTicked;
   std::vector<std::string> disabledCleared;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
 
 class Tick : public testing::TestWithParam<TickCase> {};
 
@@ -465,6 +472,8 @@ struct CountTextCase {
   int value;
 };
 
+void PrintTo(const CountTextCase& c, std::ostream* os) { *os << c.name; }
+
 class CountText : public testing::TestWithParam<CountTextCase> {};
 
 // A count's text is kept as typed when it is a whole number, in range or not; anything else
@@ -510,6 +519,8 @@ struct CountRangeCase {
   const char* shown;
   bool expanded;
 };
+
+void PrintTo(const CountRangeCase& c, std::ostream* os) { *os << c.name; }
 
 class CountRange : public testing::TestWithParam<CountRangeCase> {};
 
@@ -563,6 +574,8 @@ struct CanStepCase {
   bool up;
   bool down;
 };
+
+void PrintTo(const CanStepCase& c, std::ostream* os) { *os << c.name; }
 
 class CanStep : public testing::TestWithParam<CanStepCase> {};
 
@@ -648,6 +661,8 @@ struct ReadCase {
   Actions actions;
   void (*expected)(EstimateInput&);  // from the start values
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class Read : public testing::TestWithParam<ReadCase> {};
 
@@ -833,6 +848,8 @@ struct ChangeCase {
   bool unsaved;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class Unsaved : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(Unsaved, ComparesWithTheLastSavedOrOpened) {
@@ -976,6 +993,8 @@ struct SetValuesCase {
   State windows;
   State doors;
 };
+
+void PrintTo(const SetValuesCase& c, std::ostream* os) { *os << c.name; }
 
 class SetValues : public testing::TestWithParam<SetValuesCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,8 @@ struct TableCase {
   std::string_view times;
   char point;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 class PresetSizesTest : public testing::TestWithParam<TableCase> {};
 
