@@ -60,7 +60,8 @@ memory_gb=$(awk '/^MemAvailable:/ {print int($2 / 1048576)}' /proc/meminfo)
 # copy of the lane's own, since Wine may rewrite such files in place.
 make_lane_prefix() {
   rm -rf "$1"
-  cp -al "$WINEPREFIX" "$1"
+  # (A file system without hard links gets whole copies.)
+  cp -al "$WINEPREFIX" "$1" 2>/dev/null || { rm -rf "$1" && cp -a "$WINEPREFIX" "$1"; }
   find "$1" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
     -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ax' -o -iname '*.tlb' \
     -o -iname '*.ds' -o -iname '*.com' -o -iname '*.nls' -o -iname '*.dll16' -o -iname '*.exe16' \
