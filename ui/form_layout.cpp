@@ -26,8 +26,8 @@
 #include "ui/hints.h"
 #include "ui/main_menu.h"
 #include "ui/qt_text.h"
-#include "version/site_link.h"
 #include "ui/window_placement.h"
+#include "version/site_link.h"
 
 namespace blockcalc {
 

@@ -4,6 +4,7 @@
 
 #include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
+#include "estimate_file/utf8_text.h"
 
 namespace blockcalc {
 
@@ -13,53 +14,11 @@ static_assert(
     kComparisonColumns[ComparisonTable::kPriceTotalColumn - ComparisonTable::kFirstValueColumn]
         .Item == ReportItem::BlocksPrice);
 
-// The code points of a UTF-8 text; the page only ever hands over valid UTF-8.
+// The code points of a UTF-8 text.
 std::u32string Decode(std::string_view text) {
   std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    char32_t c = length == 1   ? byte
-                 : length == 2 ? byte & 0x1F
-                 : length == 3 ? byte & 0x0F
-                               : byte & 0x07;
-    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    out += c;
-    i += static_cast<std::size_t>(length);
-  }
+  for (std::size_t at = 0; at < text.size();) out += utf8::Next(text, at);
   return out;
-}
-
-std::string Encode(std::u32string_view text) {
-  std::string out;
-  for (const char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-// A blank as a trimmed text loses it: the separators of Unicode and the ASCII controls from
-// tab to carriage return, and the next line mark.
-bool IsSpace(char32_t c) {
-  return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
 }
 
 bool IsDigit(char32_t c) {
@@ -71,8 +30,8 @@ bool IsThousandsSpace(char32_t c) {
 }
 
 std::u32string_view Trimmed(std::u32string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && utf8::IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && utf8::IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -107,16 +66,17 @@ PriceReading Read(std::u32string_view typed) {
       !fraction.empty() && std::all_of(fraction.begin(), fraction.end(), IsDigit);
   const bool number = mark == text.npos ? IsWholePart(whole) : IsWholePart(whole) && fractionDigits;
   if (number) {
-    std::u32string plain;
+    // Only ASCII digits and the point are left.
+    std::string plain;
     for (const char32_t c : whole) {
-      if (!IsThousandsSpace(c)) plain += c;
+      if (!IsThousandsSpace(c)) plain += static_cast<char>(c);
     }
     if (mark != text.npos) {
-      plain += U'.';
-      plain += fraction;
+      plain += '.';
+      for (const char32_t c : fraction) plain += static_cast<char>(c);
     }
     // Read as the form reads its own fields, so equal digits give an equal number.
-    return {ParseDecimal(Encode(plain)), {}};
+    return {ParseDecimal(plain), {}};
   }
   const char32_t first = text.front();
   if ((first == U'-' || first == 0x2212) && Read(text.substr(1)).Value) {
@@ -124,19 +84,12 @@ PriceReading Read(std::u32string_view typed) {
   }
   std::u32string joined;
   for (const char32_t c : text) {
-    if (!IsSpace(c)) joined += c;
+    if (!utf8::IsBlank(c)) joined += c;
   }
   if (joined.size() != text.size() && Read(joined).Value) {
     return {std::nullopt, "Пробелы в цене отделяют тысячи по три цифры, например: 12 500."};
   }
   return {std::nullopt, "Цена должна быть числом, например: 1 250,50."};
-}
-
-// The number a report value stands for: "." as the decimal point, perhaps in scientific form.
-// Not the C library's strtod, which reads the point of the user's locale (a comma in Russian)
-// once a Qt application has set it.
-double ReportNumber(const std::string& text) {
-  return ParseDecimal(text);
 }
 
 }  // namespace
@@ -282,7 +235,10 @@ std::optional<double> ComparisonTable::SortValue(int row, int column) const {
   }
   const std::string& value = values.Values[static_cast<std::size_t>(column - kFirstValueColumn)];
   if (values.Fault || value.empty()) return std::nullopt;
-  return ReportNumber(value);
+  // A report value has "." as its point, perhaps in scientific form. Not the C library's
+  // strtod, which reads the point of the user's locale (a comma in Russian) once a Qt
+  // application has set it.
+  return ParseDecimal(value);
 }
 
 bool ComparisonTable::LessThan(int left, int right) const {
