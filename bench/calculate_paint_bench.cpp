@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ui/form_calc.h"
+#include "desktop/form_calc.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 
+#include "desktop/block_comparison.h"
 #include "engine/numbers.h"
 #include "tests/support/start_values.h"
-#include "ui/block_comparison.h"
 
 namespace blockcalc {
 namespace {

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <cstdio>
 
-#include "report/report_print.h"
+#include "desktop/print/report_print.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/report_document.h"
 
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     blockcalc::PrintReport(document, QStringLiteral("Расчет"));
-    std::printf("first print in this process: %.1f ms\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    std::printf("first print in this process: %.1f ms\n",
+                static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

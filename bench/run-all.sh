@@ -55,7 +55,7 @@ launch() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-launch ./build/app/blockcalc 'Калькулятор' >/dev/null  # warm the caches once
+launch ./build/blockcalc 'Калькулятор' >/dev/null  # warm the caches once
 app_t=() app_m=() empty_t=() empty_m=()
 for i in $(seq "$runs"); do
   # Alternate which goes first, so neither always meets the warmer caches.
@@ -64,7 +64,7 @@ for i in $(seq "$runs"); do
       read -r t m < <(launch ./build/bench/empty_window 'Пустое окно')
       empty_t+=("$t") empty_m+=("$m")
     else
-      read -r t m < <(launch ./build/app/blockcalc 'Калькулятор')
+      read -r t m < <(launch ./build/blockcalc 'Калькулятор')
       app_t+=("$t") app_m+=("$m")
     fi
   done

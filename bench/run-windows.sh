@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 build=build-windows
-app=$build/app/blockcalc.exe
+app=$build/blockcalc.exe
 empty=$build/bench/empty_window.exe
 [ -f "$app" ] && [ -f "$empty" ] || { echo "run scripts/test-windows.sh first" >&2; exit 1; }
 

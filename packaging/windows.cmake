@@ -23,12 +23,12 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY blockcalc)
 # Windows, without a licence page, with a version resource of its own.
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 set(CPACK_BLOCKCALC_TITLE "${BLOCKCALC_TITLE}")
-set(CPACK_BLOCKCALC_ICON "${PROJECT_SOURCE_DIR}/app/windows/blockcalc.ico")
+set(CPACK_BLOCKCALC_ICON "${PROJECT_SOURCE_DIR}/desktop/app/windows/blockcalc.ico")
 # The picture beside the welcome and finish pages (164 by 314 pixels, a 24-bit BMP as the
 # installer loads it): the program's icon on its own blue.
 find_program(BLOCKCALC_IMAGEMAGICK_CONVERT NAMES convert REQUIRED)
 set(CPACK_BLOCKCALC_WIZARD_BITMAP "${CMAKE_CURRENT_BINARY_DIR}/installer-wizard.bmp")
-set(wizard_icon "${PROJECT_SOURCE_DIR}/app/icons/png/blockcalc-128.png")
+set(wizard_icon "${PROJECT_SOURCE_DIR}/icons/png/blockcalc-128.png")
 add_custom_command(OUTPUT ${CPACK_BLOCKCALC_WIZARD_BITMAP}
   COMMAND ${BLOCKCALC_IMAGEMAGICK_CONVERT} -size 164x314 "gradient:#3f74a8-#1b3550"
           ${wizard_icon} -gravity north -geometry +0+56 -composite -alpha off
@@ -61,7 +61,7 @@ foreach(target ${resource_objects})
   list(APPEND kit_objects $<TARGET_OBJECTS:${target}>)
 endforeach()
 set(kit_libraries)
-foreach(library app_shell ui form_model comparison_table report_print report_lines estimate_file
+foreach(library app_shell desktop form_model comparison_table report_print report_lines estimate_file
                 whole_file engine catalogue version_text)
   list(APPEND kit_libraries $<TARGET_FILE:${library}>)
 endforeach()

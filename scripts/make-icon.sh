@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Renders the application icon app/icons/blockcalc.svg into
-#   app/icons/png/blockcalc-<size>.png (16, 24, 32, 48, 64 and 128 pixels): the window's icon,
+# Renders the application icon icons/blockcalc.svg into
+#   icons/png/blockcalc-<size>.png (16, 24, 32, 48, 64 and 128 pixels): the window's icon,
 #     compiled into the program as a Qt resource. Qt reads PNG everywhere, while SVG needs a
 #     module that neither Debian's default install nor our Windows Qt has. No 256: on X11
 #     every size goes to the window system as the window opens, and that one alone would
 #     cost the start more time than all the smaller ones together.
-#   app/windows/blockcalc.ico (16, 32, 48 and 256 pixels): the Windows executable's icon.
+#   desktop/app/windows/blockcalc.ico (16, 32, 48 and 256 pixels): the Windows executable's icon.
 # Both are committed, so the build needs neither tool; run this again after changing the SVG.
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert.
 set -euo pipefail
@@ -15,19 +15,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 render() {
-  rsvg-convert --width "$1" --height "$1" --format png --output "$2" app/icons/blockcalc.svg
+  rsvg-convert --width "$1" --height "$1" --format png --output "$2" icons/blockcalc.svg
 }
 
-mkdir -p app/icons/png
+mkdir -p icons/png
 for size in 16 24 32 48 64 128; do
   render "$size" "$work/$size.png"
   # Without ImageMagick's time stamps, so an unchanged SVG gives byte-identical files.
-  convert "$work/$size.png" -strip "png32:app/icons/png/blockcalc-$size.png"
-  echo "app/icons/png/blockcalc-$size.png"
+  convert "$work/$size.png" -strip "png32:icons/png/blockcalc-$size.png"
+  echo "icons/png/blockcalc-$size.png"
 done
 
 render 256 "$work/256.png"
 pngs=()
 for size in 16 32 48 256; do pngs+=("$work/$size.png"); done
-convert "${pngs[@]}" app/windows/blockcalc.ico
-echo "app/windows/blockcalc.ico"
+convert "${pngs[@]}" desktop/app/windows/blockcalc.ico
+echo "desktop/app/windows/blockcalc.ico"

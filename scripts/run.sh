@@ -8,7 +8,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Built ./build/app/blockcalc; there is no display here to open the window on." >&2
+  echo "Built ./build/blockcalc; there is no display here to open the window on." >&2
   exit 0
 fi
-exec ./build/app/blockcalc
+exec ./build/blockcalc

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=docs
-app=./build/app/blockcalc
+app=./build/blockcalc
 mkdir -p "$out"
 
 . scripts/xvfb.sh

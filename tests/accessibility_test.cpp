@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "catalogue/form_captions.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
 #include "tests/support/form_driver.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
 
 namespace blockcalc {
 

@@ -3,9 +3,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/shell.h"
+#include "desktop/app/shell.h"
+#include "desktop/form_calc.h"
 #include "tests/support/form_driver.h"
-#include "ui/form_calc.h"
 
 namespace blockcalc {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "catalogue/block_catalogue.h"
+#include "comparison/comparison_table.h"
 #include "engine/numbers.h"
 #include "report/block_comparison.h"
 #include "tests/support/start_values.h"
-#include "ui/comparison/comparison_table.h"
 
 namespace blockcalc {
 namespace {

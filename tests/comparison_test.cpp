@@ -32,15 +32,15 @@
 #include <memory>
 
 #include "catalogue/block_catalogue.h"
+#include "desktop/block_comparison.h"
+#include "desktop/count_field.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/user_dialogs.h"
 #include "estimate_file/estimate_file.h"
 #include "report/block_comparison.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/pdf_reading.h"
-#include "ui/block_comparison.h"
-#include "ui/count_field.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 
 Q_DECLARE_METATYPE(blockcalc::FloatFaultKind)
 

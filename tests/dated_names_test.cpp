@@ -10,12 +10,12 @@
 
 #include <memory>
 
+#include "desktop/block_comparison.h"
+#include "desktop/dated_files.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/user_dialogs.h"
 #include "tests/support/form_driver.h"
-#include "ui/block_comparison.h"
-#include "ui/dated_files.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 
 namespace blockcalc {
 

@@ -26,13 +26,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "desktop/count_field.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/user_dialogs.h"
 #include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/pdf_reading.h"
-#include "ui/count_field.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 
 namespace blockcalc {
 

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>

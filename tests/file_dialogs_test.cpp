@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/shell.h"
+#include "desktop/app/shell.h"
+#include "desktop/error_box.h"
+#include "desktop/user_dialogs.h"
 #include "tests/support/form_driver.h"
-#include "ui/error_box.h"
-#include "ui/user_dialogs.h"
 
 namespace blockcalc {
 

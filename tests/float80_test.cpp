@@ -43,7 +43,9 @@ struct ArithmeticCase {
   Float80::Flags flags;
 };
 
-void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArithmeticCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 Float80 Apply(Op op, Float80 a, Float80 b, Float80::Flags& flags) {
   switch (op) {
@@ -211,7 +213,9 @@ struct NarrowingCase {
   Float80::Flags flags;
 };
 
-void PrintTo(const NarrowingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NarrowingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Float80Narrowing : public ::testing::TestWithParam<NarrowingCase> {};
 

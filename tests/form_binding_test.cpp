@@ -11,10 +11,10 @@
 
 #include <memory>
 
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "form/estimate_form.h"
 #include "tests/support/form_driver.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/form_model/estimate_form.h"
 
 namespace blockcalc {
 

@@ -20,14 +20,14 @@
 
 #include <memory>
 
-#include "app/shell.h"
+#include "desktop/app/shell.h"
+#include "desktop/count_field.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
 #include "engine/numbers.h"
 #include "engine/x87_control.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/start_report.h"
-#include "ui/count_field.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
 #include "version/site_link.h"
 
 namespace blockcalc {

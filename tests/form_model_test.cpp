@@ -11,10 +11,10 @@
 
 #include "engine/estimate.h"
 #include "engine/numbers.h"
+#include "form/estimate_form.h"
 #include "report/report_lines.h"
 #include "tests/support/start_report.h"
 #include "tests/support/start_values.h"
-#include "ui/form_model/estimate_form.h"
 
 namespace blockcalc {
 namespace {
@@ -79,16 +79,17 @@ std::string Shown(const EstimateForm& form, Field field) {
   }
 }
 
-#define BLOCKCALC_INPUT_FIELDS(X)                                                                  \
-  X(BuildingLength)                                                                                \
-  X(BuildingWidth)                                                                                 \
-  X(CornerHeight)                                                                                  \
-  X(TotalWallArea)                                                                                 \
-  X(UseTotalWallArea)                                                                              \
-  X(GableCount) X(GableWidth) X(GableHeight) X(TotalGableArea) X(UseTotalGableArea) X(WindowCount) \
-      X(WindowHeight) X(WindowWidth) X(TotalWindowArea) X(UseTotalWindowArea) X(DoorCount)         \
-          X(DoorHeight) X(DoorWidth) X(TotalDoorArea) X(UseTotalDoorArea) X(WallThicknessBlocks)   \
-              X(MortarThicknessMm) X(BlockLengthMm) X(BlockWidthMm) X(BlockHeightMm)               \
+#define BLOCKCALC_INPUT_FIELDS(X)                                                                \
+  X(BuildingLength)                                                                              \
+  X(BuildingWidth)                                                                               \
+  X(CornerHeight)                                                                                \
+  X(TotalWallArea)                                                                               \
+  X(UseTotalWallArea)                                                                            \
+  X(GableCount)                                                                                  \
+  X(GableWidth) X(GableHeight) X(TotalGableArea) X(UseTotalGableArea) X(WindowCount)             \
+      X(WindowHeight) X(WindowWidth) X(TotalWindowArea) X(UseTotalWindowArea) X(DoorCount)       \
+          X(DoorHeight) X(DoorWidth) X(TotalDoorArea) X(UseTotalDoorArea) X(WallThicknessBlocks) \
+              X(MortarThicknessMm) X(BlockLengthMm) X(BlockWidthMm) X(BlockHeightMm)             \
                   X(BlockWeightKg) X(BlockPrice) X(MeshIntervalIndex)
 
 void ExpectSameInput(const EstimateInput& actual, const EstimateInput& expected) {
@@ -214,7 +215,9 @@ struct BlockPickCase {
   std::vector<std::string> texts;  // length, width, height, weight, price
 };
 
-void PrintTo(const BlockPickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlockPickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BlockPick : public testing::TestWithParam<BlockPickCase> {};
 
@@ -264,7 +267,9 @@ struct SizePickCase {
   const char* height;
 };
 
-void PrintTo(const SizePickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SizePickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SizePick : public testing::TestWithParam<SizePickCase> {};
 
@@ -362,7 +367,9 @@ struct TickCase {
   std::vector<std::string> disabledCleared;
 };
 
-void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Tick : public testing::TestWithParam<TickCase> {};
 
@@ -472,7 +479,9 @@ struct CountTextCase {
   int value;
 };
 
-void PrintTo(const CountTextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountTextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CountText : public testing::TestWithParam<CountTextCase> {};
 
@@ -520,7 +529,9 @@ struct CountRangeCase {
   bool expanded;
 };
 
-void PrintTo(const CountRangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountRangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CountRange : public testing::TestWithParam<CountRangeCase> {};
 
@@ -575,7 +586,9 @@ struct CanStepCase {
   bool down;
 };
 
-void PrintTo(const CanStepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CanStepCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CanStep : public testing::TestWithParam<CanStepCase> {};
 
@@ -662,7 +675,9 @@ struct ReadCase {
   void (*expected)(EstimateInput&);  // from the start values
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Read : public testing::TestWithParam<ReadCase> {};
 
@@ -848,7 +863,9 @@ struct ChangeCase {
   bool unsaved;
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Unsaved : public testing::TestWithParam<ChangeCase> {};
 
@@ -994,7 +1011,9 @@ struct SetValuesCase {
   State doors;
 };
 
-void PrintTo(const SetValuesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SetValuesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SetValues : public testing::TestWithParam<SetValuesCase> {};
 

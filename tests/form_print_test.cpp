@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/private_cups_main.h"
 #include "tests/support/required_tools.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
 
 namespace blockcalc {
 

@@ -20,11 +20,11 @@
 #include <optional>
 #include <random>
 
+#include "desktop/error_box.h"
 #include "engine/numbers.h"
 #include "report/report_lines.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/report_checker.h"
-#include "ui/error_box.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BLOCKCALC_UNDER_ASAN 1

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/numbers.h"
@@ -223,8 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"LargestExtended", Extended(0x7FFE, ~0ULL), "1.18973149535723E4932"},
         // 0.44444444444444444995...: 18 digits give ...444500, whose 16th digit 5 then
         // rounds up; rounding straight to 15 digits would give ...444.
-        FormatCase{"TwoStepRounding", Extended(0x3FFD, 0xE38E38E38E38EB81),
-                   "0.444444444444445"},
+        FormatCase{"TwoStepRounding", Extended(0x3FFD, 0xE38E38E38E38EB81), "0.444444444444445"},
         FormatCase{"Infinity", kInf, "INF"}, FormatCase{"MinusInfinity", -kInf, "-INF"},
         FormatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -19,7 +19,9 @@ struct TableCase {
   char point;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PresetSizesTest : public testing::TestWithParam<TableCase> {};
 

@@ -18,12 +18,12 @@
 
 #include <functional>
 
-#include "app/shell.h"
+#include "desktop/app/shell.h"
+#include "desktop/count_field.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/user_dialogs.h"
 #include "tests/support/form_driver.h"
-#include "ui/count_field.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 
 namespace blockcalc {
 

@@ -15,12 +15,12 @@
 
 #include <memory>
 
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/user_dialogs.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/pdf_reading.h"
 #include "tests/support/private_cups.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 
 namespace blockcalc {
 

@@ -24,13 +24,13 @@
 #include <memory>
 #include <optional>
 
-#include "report/report_print.h"
+#include "desktop/dated_files.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/print/report_print.h"
+#include "desktop/user_dialogs.h"
 #include "tests/support/form_driver.h"
 #include "tests/support/pdf_reading.h"
-#include "ui/dated_files.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 
 namespace blockcalc {
 

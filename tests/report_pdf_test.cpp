@@ -16,7 +16,7 @@
 #include <csignal>
 #endif
 
-#include "report/report_pdf.h"
+#include "desktop/print/report_pdf.h"
 #include "tests/support/pdf_reading.h"
 #include "tests/support/report_document.h"
 

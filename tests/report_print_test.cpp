@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 
-#include "report/report_print.h"
+#include "desktop/print/report_print.h"
 #include "tests/support/pdf_reading.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/private_cups_main.h"

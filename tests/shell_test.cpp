@@ -20,9 +20,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/shell.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
+#include "desktop/app/shell.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
 
 namespace blockcalc {
 

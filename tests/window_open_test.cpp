@@ -23,9 +23,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/form_calc.h"
+#include "desktop/window_placement.h"
 #include "tests/support/form_driver.h"
-#include "ui/form_calc.h"
-#include "ui/window_placement.h"
 
 namespace blockcalc {
 

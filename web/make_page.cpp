@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "ui/comparison/comparison_table.h"
+#include "comparison/comparison_table.h"
 #include "version/site_link.h"
 #include "version/version_text.h"
 #include "web/core/form_page.h"
@@ -30,8 +30,8 @@ std::string ComparisonHeadings() {
   for (int c = 0; c < ComparisonTable::kColumns; ++c) {
     std::string heading = HtmlEscape(ComparisonTable::Heading(c));
     Replace(heading, "\n", "<br>");
-    html += "<th scope=\"col\"><button type=\"button\" data-column=\"" + std::to_string(c) +
-            "\">" + heading + "</button></th>";
+    html += "<th scope=\"col\"><button type=\"button\" data-column=\"" + std::to_string(c) + "\">" +
+            heading + "</button></th>";
   }
   return html;
 }

@@ -129,7 +129,8 @@ EMSCRIPTEN_KEEPALIVE int bc_file_limit() {
 // The input holds the file's name, `nameBytes` long, then its bytes.
 EMSCRIPTEN_KEEPALIVE const char* bc_open(int nameBytes) {
   const std::string_view input(Input());
-  const auto split = std::min(input.size(), static_cast<std::size_t>(nameBytes < 0 ? 0 : nameBytes));
+  const auto split =
+      std::min(input.size(), static_cast<std::size_t>(nameBytes < 0 ? 0 : nameBytes));
   return Answer(Session().Open(input.substr(0, split), input.substr(split)));
 }
 

@@ -21,9 +21,9 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "ui/count_field.h"
-#include "ui/count_group_box.h"
-#include "ui/form_calc.h"
+#include "desktop/count_field.h"
+#include "desktop/count_group_box.h"
+#include "desktop/form_calc.h"
 
 #include <functional>
 

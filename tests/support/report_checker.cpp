@@ -219,7 +219,7 @@ struct Binary {
 int BitLength(Wide v) {
   const auto high = static_cast<std::uint64_t>(v >> 64);
   return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
-                                   : std::bit_width(static_cast<std::uint64_t>(v)));
+                                    : std::bit_width(static_cast<std::uint64_t>(v)));
 }
 
 // To a 64-bit significand, to nearest, ties to even. `below` says that something non-zero was

@@ -1,6 +1,6 @@
 // The program's Windows resources, read back from this test executable, which carries them
-// (app/windows): the version text, every value of the version resource, the manifest and the
-// icon.
+// (desktop/app/windows): the version text, every value of the version resource, the manifest and
+// the icon.
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "tests/web/page_facts.h"
 
-#include "ui/form_model/estimate_form.h"
+#include "form/estimate_form.h"
 #include "version/site_link.h"
 #include "web/core/form_page.h"
 #include "web/core/page_session.h"
@@ -12,8 +12,8 @@ std::vector<InputFacts> PageInputs() {
   for (const web::FormGroup& group : web::FormGroups()) {
     for (const web::FormRow& row : group.Rows) {
       if (row.Box) {
-        inputs.push_back({std::string(NameOf(*row.Box)), row.Description,
-                          std::string(web::HintOf(*row.Box))});
+        inputs.push_back(
+            {std::string(NameOf(*row.Box)), row.Description, std::string(web::HintOf(*row.Box))});
       }
       inputs.push_back(
           {std::string(NameOf(row.Input)), row.Name, std::string(web::HintOf(row.Input))});

@@ -28,14 +28,14 @@
 #include <sstream>
 
 #include "catalogue/block_catalogue.h"
+#include "comparison/comparison_table.h"
+#include "desktop/block_comparison.h"
+#include "desktop/count_group_box.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/user_dialogs.h"
 #include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
-#include "ui/block_comparison.h"
-#include "ui/comparison/comparison_table.h"
-#include "ui/count_group_box.h"
-#include "ui/error_box.h"
-#include "ui/form_calc.h"
-#include "ui/user_dialogs.h"
 #include "tests/web/page_facts.h"
 
 namespace blockcalc {
@@ -116,8 +116,11 @@ class WebDesktopTest : public QObject {
 
   // What the window shows, as the rule table writes it.
   Json WindowState(const TFormCalc& form, const Json& start) {
-    Json state{{"disabled", Json::array()}, {"open", Json::array()}, {"ticked", Json::array()},
-               {"texts", Json::object()},   {"items", Json::object()}};
+    Json state{{"disabled", Json::array()},
+               {"open", Json::array()},
+               {"ticked", Json::array()},
+               {"texts", Json::object()},
+               {"items", Json::object()}};
     std::vector<std::string> disabled;
     for (const std::string& name : webtest::FieldNames()) {
       QWidget* control = testing::Find(form, Q(name));
@@ -125,7 +128,8 @@ class WebDesktopTest : public QObject {
       if (auto* box = qobject_cast<QCheckBox*>(control)) {
         if (box->isChecked()) state["ticked"].push_back(name);
       } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-        if (start["items"][name] != list->currentIndex()) state["items"][name] = list->currentIndex();
+        if (start["items"][name] != list->currentIndex())
+          state["items"][name] = list->currentIndex();
       } else {
         const auto* count = qobject_cast<CountField*>(control);
         const std::string text =
@@ -173,7 +177,8 @@ class WebDesktopTest : public QObject {
           error = errors_.size() > before ? Json(S(errors_.last())) : Json(nullptr);
         }
       }
-      const QString text = testing::Find<QTextEdit>(form, QStringLiteral("RichEdit"))->toPlainText();
+      const QString text =
+          testing::Find<QTextEdit>(form, QStringLiteral("RichEdit"))->toPlainText();
       Json lines = Json::array();
       if (!text.isEmpty()) {
         for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(S(line));
@@ -235,8 +240,11 @@ class WebDesktopTest : public QObject {
         Act(form, action);
         if (QTest::currentTestFailed()) return;
       }
-      Json expected{{"disabled", c["disabled"]}, {"open", c["open"]}, {"ticked", c["ticked"]},
-                    {"texts", c["texts"]},       {"items", c["items"]}};
+      Json expected{{"disabled", c["disabled"]},
+                    {"open", c["open"]},
+                    {"ticked", c["ticked"]},
+                    {"texts", c["texts"]},
+                    {"items", c["items"]}};
       for (const char* list : {"disabled", "open", "ticked"}) {
         std::vector<std::string> sorted = expected[list];
         std::sort(sorted.begin(), sorted.end());
@@ -403,8 +411,8 @@ class WebDesktopTest : public QObject {
     QTest::newRow("the selected block priced into its own row")
         << QStringList{"ComboBox_Brick#2", "Edit_BrickPrice=150"} << none << 1 << false << 1
         << "150";
-    QTest::newRow("every row faulting") << QStringList{"Edit_b=1e308", "Edit_a=1e308"} << none
-                                        << 7 << true << 0 << "3";
+    QTest::newRow("every row faulting")
+        << QStringList{"Edit_b=1e308", "Edit_a=1e308"} << none << 7 << true << 0 << "3";
   }
 
   // The page's comparison is the window's: the same cells, notes and marked row, the same

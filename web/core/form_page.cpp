@@ -3,7 +3,7 @@
 #include <array>
 
 #include "catalogue/form_captions.h"
-#include "ui/form_model/estimate_form.h"
+#include "form/estimate_form.h"
 #include "version/site_link.h"
 #include "version/version_text.h"
 
@@ -41,8 +41,10 @@ FormRow Row(Field input, std::string_view caption, std::string_view unit) {
 
 // The box of a total area and its field, named for what the total is of ("стен").
 FormRow TotalRow(Field box, Field field, std::string_view totalName, std::string_view counted) {
-  return {field, {}, kSquareMetres, Named(totalName, kSquareMetres), box,
-          Joined(c::kTotalAreaBox, counted), false, false};
+  return {field,         {},
+          kSquareMetres, Named(totalName, kSquareMetres),
+          box,           Joined(c::kTotalAreaBox, counted),
+          false,         false};
 }
 
 FormRow SizeList(Field list, std::string_view counted, bool wide) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/form_model/form_fields.h"
+#include "form/form_fields.h"
 
 namespace blockcalc::web {
 

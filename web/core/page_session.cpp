@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "estimate_file/estimate_file.h"
+#include "form/save_question.h"
 #include "report/report_lines.h"
-#include "ui/form_model/save_question.h"
 #include "web/core/form_page.h"
 #include "web/core/json_text.h"
 

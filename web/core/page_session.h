@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/comparison/comparison_table.h"
-#include "ui/form_model/estimate_form.h"
+#include "comparison/comparison_table.h"
+#include "form/estimate_form.h"
 
 namespace blockcalc::web {
 

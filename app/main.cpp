@@ -1,9 +1,0 @@
-#include <memory>
-
-#include "app/shell.h"
-#include "ui/form_calc.h"
-
-int main(int argc, char* argv[]) {
-  return blockcalc::RunCalculator(argc, argv,
-                                  [] { return std::make_unique<blockcalc::TFormCalc>(); });
-}

@@ -1,0 +1,88 @@
+// The report box's menu: copying the report, saving it as a PDF, printing it through the
+// print dialog.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextEdit>
+
+#include "desktop/dated_files.h"
+#include "desktop/error_box.h"
+#include "desktop/form_calc.h"
+#include "desktop/print/report_pdf.h"
+#include "desktop/print/report_print.h"
+#include "desktop/qt_text.h"
+#include "desktop/user_dialogs.h"
+#include "estimate_file/estimate_file.h"
+
+namespace blockcalc {
+
+void TFormCalc::BuildReportMenu() {
+  reportMenu_ = new QMenu(reportBox_);
+  reportMenu_->setObjectName(QStringLiteral("PopupMenu_Report"));
+  const auto add = [this](const char* name, const QString& text) {
+    QAction* item = reportMenu_->addAction(text);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+  };
+  // The box itself answers Ctrl+C and Ctrl+A; the menu only shows the keys.
+  copyItem_ = add("MenuItem_Copy", QStringLiteral("Копировать"));
+  copyItem_->setShortcut(QKeySequence::Copy);
+  selectAllItem_ = add("MenuItem_SelectAll", QStringLiteral("Выделить всё"));
+  selectAllItem_->setShortcut(QKeySequence::SelectAll);
+  reportMenu_->addSeparator();
+  QAction* savePdfItem = add("MenuItem_SavePdf", QStringLiteral("Сохранить в PDF…"));
+  QAction* printItem = add("MenuItem_Print", QStringLiteral("Печать…"));
+  reportMenu_->addSeparator();
+  QAction* compareItem = add("MenuItem_ReportCompare", QStringLiteral("Сравнить блоки…"));
+  compareItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  connect(compareItem, &QAction::triggered, this, &TFormCalc::MenuItem_CompareClick);
+  connect(copyItem_, &QAction::triggered, reportBox_, &QTextEdit::copy);
+  connect(selectAllItem_, &QAction::triggered, reportBox_, &QTextEdit::selectAll);
+  connect(savePdfItem, &QAction::triggered, this, &TFormCalc::MenuItem_SavePdfClick);
+  connect(printItem, &QAction::triggered, this, &TFormCalc::MenuItem_PrintClick);
+}
+
+void TFormCalc::RichEditContextPopup(const QPoint& position) {
+  if (!reportMenu_) BuildReportMenu();
+  copyItem_->setEnabled(reportBox_->textCursor().hasSelection());
+  selectAllItem_->setEnabled(!reportBox_->document()->isEmpty());
+  // The position is the viewport's, as for every scroll area.
+  reportMenu_->popup(reportBox_->viewport()->mapToGlobal(position));
+}
+
+// The report as a PDF, under a name the user picks, with today's date suggested in it.
+void TFormCalc::MenuItem_SavePdfClick() {
+  const DatedFile file = AskDatedPdfName(this, QStringLiteral("Расчёт"), DialogFolder());
+  if (file.Path.isEmpty()) return;
+  try {
+    SaveReportPdf(*reportBox_->document(),
+                  {TitleAsShown(*this), file.Date, ToQStringList(DescribeInputs(ReadFields()))},
+                  file.Path);
+  } catch (const SaveError& e) {
+    ShowOwnErrorBox(e.message());
+  }
+}
+
+// The report printed as "Печать" prints it, on the printer, pages and copies the user sets in
+// the print dialog.
+void TFormCalc::MenuItem_PrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  // The pages are counted on the paper the user chooses, once chosen: a range beyond the
+  // report is reported then. Any range may be typed into the dialog.
+  dialog.setMinMax(1, kMaxPrintPage);
+  try {
+    if (!AskPrintSettings(dialog)) return;
+    PrintReport(*reportBox_->document(), QString::fromUtf16(kPrintJobName), printer);
+  } catch (const PrintError& e) {
+    ShowErrorBox(e.message());
+  }
+}
+
+}  // namespace blockcalc
