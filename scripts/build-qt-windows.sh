@@ -54,8 +54,8 @@ done
 #   built on them), dock widgets, MDI, the status bar, wizards, the colour, font, error and
 #   progress dialogs, splash screens, dials, LCD numbers, command link buttons, tool boxes,
 #   column views, data widget mappers, key sequence editors, the item widgets (list, tree,
-#   table: the program uses the views), the undo framework, the tray icon, the text browser,
-#   the syntax highlighter and the form layout;
+#   table: the program uses the views), the undo framework, the tray icon, the syntax
+#   highlighter and the form layout (the text browser stays: the user's guide is shown in one);
 # - shared memory and system semaphores, the Hijri and Jalali calendars, and the command line
 #   parser (QGuiApplication reads its own options without it).
 # What must stay although unused: the main window and tool bars (the widgets' compatibility
@@ -65,7 +65,7 @@ for feature in direct2d1_1 gif ico \
   graphicsview dockwidget mdiarea statusbar wizard colordialog fontdialog fontcombobox \
   errormessage progressdialog splashscreen dial lcdnumber commandlinkbutton toolbox columnview \
   datawidgetmapper keysequenceedit listwidget treewidget tablewidget undoview undogroup \
-  undostack undocommand systemtrayicon textbrowser syntaxhighlighter formlayout \
+  undostack undocommand systemtrayicon syntaxhighlighter formlayout \
   sharedmemory systemsemaphore hijricalendar islamiccivilcalendar jalalicalendar \
   commandlineparser; do
   qt_options+=("-DFEATURE_$feature=OFF")
