@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/float80.h"
@@ -17,6 +19,11 @@ namespace {
 // Exceptions the portable type reports, in the status word's bits (the denormal operand flag
 // is not among them).
 constexpr std::uint16_t kComparedFlags = 0x3D;
+
+// Every exception masked, 64-bit precision: to nearest, the word an estimate runs under, and
+// toward zero, which shows which way a result was rounded.
+constexpr std::uint16_t kToNearest = 0x037F;
+constexpr std::uint16_t kTowardZero = 0x0F7F;
 
 struct X87Result {
   long double value;
@@ -63,6 +70,19 @@ X87Result X87Divide(long double a, long double b) {
       : "=m"(r.value), "=m"(r.status)
       : "m"(a), "m"(b));
   return r;
+}
+
+X87Result X87Operation(DiffOp op, long double a, long double b) {
+  switch (op) {
+    case DiffOp::Add:
+      return X87Add(a, b);
+    case DiffOp::Subtract:
+      return X87Subtract(a, b);
+    case DiffOp::Multiply:
+      return X87Multiply(a, b);
+    default:
+      return X87Divide(a, b);
+  }
 }
 
 X87Result X87FromDouble(double d) {
@@ -384,6 +404,12 @@ const char* OrderName(Float80::Order o) {
   return "?";
 }
 
+// A result rounded up to exactly the smallest normal number, with or without underflow.
+void TallyRoundedUp(DifferentialRun& run, DiffOp op, Float80::Flags flags) {
+  auto& count = run.roundedUpToSmallestNormal[static_cast<std::size_t>(op)];
+  ++((flags & Float80::kUnderflow) != 0 ? count.tiny : count.notTiny);
+}
+
 void TallyFlags(DifferentialRun& run, Float80::Flags flags) {
   run.invalid += (flags & Float80::kInvalid) != 0;
   run.divideByZero += (flags & Float80::kDivideByZero) != 0;
@@ -416,25 +442,21 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
       const Float80 a = RandomOperand(rng);
       const Float80 b = rng.Below(3) == 0 ? RandomOperand(rng) : PartnerOperand(rng, op, a);
       const auto [first, second] = rng.Coin() ? std::pair{a, b} : std::pair{b, a};
-      X87Result hw{};
-      Float80 sw;
       const long double x = ToLongDouble(first);
       const long double y = ToLongDouble(second);
-      if (op == DiffOp::Add) {
-        hw = X87Add(x, y);
-        sw = Add(first, second, flags);
-      } else if (op == DiffOp::Subtract) {
-        hw = X87Subtract(x, y);
-        sw = Subtract(first, second, flags);
-      } else if (op == DiffOp::Multiply) {
-        hw = X87Multiply(x, y);
-        sw = Multiply(first, second, flags);
-      } else {
-        hw = X87Divide(x, y);
-        sw = Divide(first, second, flags);
-      }
+      const X87Result hw = X87Operation(op, x, y);
+      const Float80 sw = op == DiffOp::Add        ? Add(first, second, flags)
+                         : op == DiffOp::Subtract ? Subtract(first, second, flags)
+                         : op == DiffOp::Multiply ? Multiply(first, second, flags)
+                                                  : Divide(first, second, flags);
       const Float80 hwValue = FromLongDouble(hw.value);
       TallyFlags(run, flags);
+      if (sw.BiasedExponent() == 1 && sw.Significand() == kTop && (flags & Float80::kInexact)) {
+        SetX87ControlWord(kTowardZero);
+        const bool roundedUp = !SameBits(FromLongDouble(X87Operation(op, x, y).value), sw);
+        SetX87ControlWord(kToNearest);
+        if (roundedUp) TallyRoundedUp(run, op, flags);
+      }
       run.subnormalResults += sw.BiasedExponent() == 0 && !sw.IsZero();
       run.nanResults += sw.IsNaN();
       if (op == DiffOp::Add || op == DiffOp::Subtract) run.ties += IsHalfUnitPair(first, second);
@@ -461,6 +483,13 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
       const unsigned hwFlags = X87Narrow(ToLongDouble(a), hw) & kComparedFlags;
       const double sw = a.ToDouble(flags);
       TallyFlags(run, flags);
+      if (std::fabs(sw) == std::numeric_limits<double>::min() && (flags & Float80::kInexact)) {
+        SetX87ControlWord(kTowardZero);
+        double truncated = 0;
+        X87Narrow(ToLongDouble(a), truncated);
+        SetX87ControlWord(kToNearest);
+        if (truncated != sw) TallyRoundedUp(run, op, flags);
+      }
       if (std::bit_cast<std::uint64_t>(hw) != std::bit_cast<std::uint64_t>(sw) ||
           hwFlags != flags) {
         return Describe(seed, index, op, Hex(a), Hex(hw), hwFlags, Hex(sw), flags);
@@ -550,24 +579,8 @@ const char* DiffOpName(DiffOp op) {
 
 Float80 X87Arithmetic(DiffOp op, Float80 a, Float80 b, Float80::Flags& flags) {
   const std::uint16_t saved = X87ControlWord();
-  SetX87ControlWord(0x037F);
-  const long double x = ToLongDouble(a);
-  const long double y = ToLongDouble(b);
-  X87Result r{};
-  switch (op) {
-    case DiffOp::Add:
-      r = X87Add(x, y);
-      break;
-    case DiffOp::Subtract:
-      r = X87Subtract(x, y);
-      break;
-    case DiffOp::Multiply:
-      r = X87Multiply(x, y);
-      break;
-    default:
-      r = X87Divide(x, y);
-      break;
-  }
+  SetX87ControlWord(kToNearest);
+  const X87Result r = X87Operation(op, ToLongDouble(a), ToLongDouble(b));
   SetX87ControlWord(saved);
   flags = static_cast<Float80::Flags>(r.status & kComparedFlags);
   return FromLongDouble(r.value);
@@ -575,7 +588,7 @@ Float80 X87Arithmetic(DiffOp op, Float80 a, Float80 b, Float80::Flags& flags) {
 
 double X87ToDouble(Float80 a, Float80::Flags& flags) {
   const std::uint16_t saved = X87ControlWord();
-  SetX87ControlWord(0x037F);
+  SetX87ControlWord(kToNearest);
   double d = 0;
   flags = static_cast<Float80::Flags>(X87Narrow(ToLongDouble(a), d) & kComparedFlags);
   SetX87ControlWord(saved);
@@ -583,9 +596,8 @@ double X87ToDouble(Float80 a, Float80::Flags& flags) {
 }
 
 DifferentialRun RunDifferential(std::uint64_t seed, std::uint64_t count) {
-  // Every exception masked, 64-bit precision, to nearest: the word an estimate runs under.
   const std::uint16_t saved = X87ControlWord();
-  SetX87ControlWord(0x037F);
+  SetX87ControlWord(kToNearest);
   Random rng(seed);
   DifferentialRun run;
   for (std::uint64_t i = 0; i < count; ++i) {
