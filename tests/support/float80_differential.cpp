@@ -296,6 +296,58 @@ Float80 PartnerOperand(Random& rng, DiffOp op, Float80 a) {
   }
 }
 
+__extension__ using U128 = unsigned __int128;
+
+// Two operands whose exact product or quotient lies just below the smallest normal number,
+// 2^-16382, in magnitude: within a unit of the 64th bit, rounding to nearest carries it up to
+// exactly the smallest normal, with no underflow where rounding with an unbounded exponent
+// already reaches it (tininess is judged after rounding) and with underflow where only the
+// subnormals' coarser last place does. (A sum or difference there is a multiple of the
+// smallest subnormal, so exact: neither can round up to it.)
+std::pair<Float80, Float80> BelowTheSmallestNormal(Random& rng, DiffOp op) {
+  const bool signA = rng.Coin();
+  const bool signB = rng.Coin();
+  if (op == DiffOp::Multiply) {
+    switch (rng.Below(16)) {
+      case 0:  // 2^127 - 2^62 = (2^65 - 1) 2^62: 65 ones, half a unit below, not tiny
+        return {Make(signA, kBias - 1, std::uint64_t{145295143558111} << 16),
+                Make(signB, 1, std::uint64_t{253921} << 46)};
+      case 1:  // 2^127 - 2^63: 64 ones, a whole unit below, tiny, a tie among the subnormals
+        return {Make(signA, kBias - 1, ~std::uint64_t{0}), Make(signB, 1, kTop)};
+      default:
+        break;
+    }
+    // a = sa x 2^(ea - kBias - 63) with its integer bit set, a subnormal one too. With
+    // sb = floor((2^127 - 1) / sa) the product sa sb is at most sa, under two units of the
+    // 64th bit, below 2^127, and ea + eb = kBias puts 2^127 at the smallest normal.
+    std::uint64_t sa = RandomSignificand(rng);
+    int ea = rng.Between(1, kBias - 1);
+    Float80 a = Make(signA, ea, sa);
+    if (rng.Below(4) == 0) {
+      const int shift = rng.Between(1, 63);
+      a = Make(signA, 0, sa >> shift);
+      sa = (sa >> shift) << shift;
+      ea = 1 - shift;
+    }
+    U128 sb = ((U128{1} << 127) - 1) / sa;
+    // Now and then a unit of sb off: up to four units of the 64th bit below, or just above.
+    if (rng.Below(4) == 0) sb = rng.Coin() ? sb - 1 : sb + 1;
+    sb = std::clamp(sb, U128{kTop}, U128{~std::uint64_t{0}});
+    const Float80 b = Make(signB, kBias - ea, static_cast<std::uint64_t>(sb));
+    return rng.Coin() ? std::pair{a, b} : std::pair{b, a};
+  }
+  // A quotient of two 64-bit significands below a power of two is at least a unit of the 64th
+  // bit below it, and exactly one only as (2^64 - 1) / 2^63: the tie among the subnormals,
+  // tiny, that rounds up to even. Beside it, quotients a few units below, which round down.
+  const int ea = rng.Between(1, kBias);
+  if (rng.Coin()) {
+    const std::uint64_t sa = ~std::uint64_t{0} - rng.Below(2) * rng.Below(4);
+    return {Make(signA, ea, sa), Make(signB, ea + kBias, kTop)};
+  }
+  const std::uint64_t sb = RandomSignificand(rng) | 0xF;
+  return {Make(signA, ea, sb - rng.Below(4)), Make(signB, ea + kBias - 1, sb)};
+}
+
 // Values at the edges of double's range, and ties at its 53rd bit, for narrowing.
 Float80 NarrowingOperand(Random& rng) {
   const bool sign = rng.Coin();
@@ -309,7 +361,16 @@ Float80 NarrowingOperand(Random& rng) {
     if (rng.Coin()) sig += rng.Coin() ? 1 : ~std::uint64_t{0};
     sig |= kTop;
   }
-  switch (rng.Below(4)) {
+  switch (rng.Below(5)) {
+    case 4: {
+      // Just below double's smallest normal, 2^-1022: the top 52 bits ones, then the 53rd
+      // and the rest. From 0xC00 rounding to 53 bits reaches 2^-1022 (not tiny); from 0x800
+      // only the subnormals' last place does (tiny); below, it rounds down.
+      constexpr std::uint64_t kEdges[] = {0x7FF, 0x800, 0x801, 0xBFF, 0xC00, 0xC01, 0xFFF};
+      const std::uint64_t low = rng.Coin() ? (rng.Next() >> 52) | (rng.Coin() ? 0x800 : 0)
+                                           : kEdges[rng.Below(std::size(kEdges))];
+      return Make(sign, kBias - 1023, (~std::uint64_t{0} << 12) | low);
+    }
     case 0:  // the overflow edge
       return Make(sign, kBias + 1023 + rng.Between(-2, 2), sig);
     case 1:  // double's subnormals and below
@@ -439,9 +500,15 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
     case DiffOp::Subtract:
     case DiffOp::Multiply:
     case DiffOp::Divide: {
-      const Float80 a = RandomOperand(rng);
-      const Float80 b = rng.Below(3) == 0 ? RandomOperand(rng) : PartnerOperand(rng, op, a);
-      const auto [first, second] = rng.Coin() ? std::pair{a, b} : std::pair{b, a};
+      std::pair<Float80, Float80> operands;
+      if ((op == DiffOp::Multiply || op == DiffOp::Divide) && rng.Below(8) == 0) {
+        operands = BelowTheSmallestNormal(rng, op);
+      } else {
+        const Float80 a = RandomOperand(rng);
+        const Float80 b = rng.Below(3) == 0 ? RandomOperand(rng) : PartnerOperand(rng, op, a);
+        operands = rng.Coin() ? std::pair{a, b} : std::pair{b, a};
+      }
+      const auto [first, second] = operands;
       const long double x = ToLongDouble(first);
       const long double y = ToLongDouble(second);
       const X87Result hw = X87Operation(op, x, y);
