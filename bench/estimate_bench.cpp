@@ -3,88 +3,60 @@
 
 #include <benchmark/benchmark.h>
 
-#include "catalogue/block_catalogue.h"
-#include "engine/numbers.h"
-#include "report/block_comparison.h"
+#include "comparison/comparison_table.h"
+#include "form/estimate_form.h"
 #include "report/report_lines.h"
 
 namespace blockcalc {
 namespace {
 
-EstimateInput ReadStartTexts() {
-  EstimateInput in;
-  in.BuildingLength = ParseDecimal("7");
-  in.BuildingWidth = ParseDecimal("8");
-  in.CornerHeight = ParseDecimal("3");
-  in.TotalWallArea = ParseDecimal("0");
-  in.GableCount = ParseWholeNumber("0").value_or(0);
-  in.GableWidth = ParseDecimal("0");
-  in.GableHeight = ParseDecimal("0");
-  in.TotalGableArea = ParseDecimal("0");
-  in.WindowCount = ParseWholeNumber("0").value_or(0);
-  in.WindowHeight = ParseDecimal("0");
-  in.WindowWidth = ParseDecimal("0");
-  in.TotalWindowArea = ParseDecimal("0");
-  in.DoorCount = ParseWholeNumber("0").value_or(0);
-  in.DoorHeight = ParseDecimal("0");
-  in.DoorWidth = ParseDecimal("0");
-  in.TotalDoorArea = ParseDecimal("0");
-  in.WallThicknessBlocks = ParseDecimal("0,5");
-  in.MortarThicknessMm = ParseDecimal("10");
-  in.BlockLengthMm = ParseDecimal("600");
-  in.BlockWidthMm = ParseDecimal("100");
-  in.BlockHeightMm = ParseDecimal("300");
-  in.BlockWeightKg = ParseDecimal("6.7");
-  in.BlockPrice = ParseDecimal("0");
-  in.MeshIntervalIndex = 5;
-  return in;
+// The form as the window and the page open with it: its texts are the start values.
+const EstimateForm& StartForm() {
+  static const EstimateForm form;
+  return form;
 }
 
 void BM_WholeEstimate(benchmark::State& state) {
   for (auto _ : state) {
-    CalculationReport report = RunCalculation(ReadStartTexts());
+    CalculationReport report = RunCalculation(StartForm().ReadInput());
     benchmark::DoNotOptimize(report);
   }
 }
 BENCHMARK(BM_WholeEstimate);
 
 void BM_ReadFields(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ReadStartTexts());
+  for (auto _ : state) benchmark::DoNotOptimize(StartForm().ReadInput());
 }
 BENCHMARK(BM_ReadFields);
 
 void BM_Compute(benchmark::State& state) {
-  const EstimateInput in = ReadStartTexts();
+  const EstimateInput in = StartForm().ReadInput();
   for (auto _ : state) benchmark::DoNotOptimize(ComputeEstimate(in));
 }
 BENCHMARK(BM_Compute);
 
 void BM_ReportLines(benchmark::State& state) {
-  const EstimateInput in = ReadStartTexts();
+  const EstimateInput in = StartForm().ReadInput();
   const EstimateOutcome outcome = ComputeEstimate(in);
   for (auto _ : state) benchmark::DoNotOptimize(BuildReport(in, outcome));
 }
 BENCHMARK(BM_ReportLines);
 
-// The engine's share of one full recompute of "Сравнение блоков": the catalogue's blocks and
-// the user's own, each an estimate with its report lines made into a row. Without Qt, so it
-// runs on either backend; comparison_bench measures the whole recompute in the window.
-void BM_ComparisonRows(benchmark::State& state) {
-  const EstimateInput in = ReadStartTexts();
+// One full recompute of "Сравнение блоков" without a window, as the window and the page make
+// it on every change of an input: the catalogue's blocks and the form's own, each an estimate
+// with its report lines made into a row, then sorted. Without Qt, so it runs on either
+// backend; comparison_bench measures the whole recompute in the window.
+void BM_ComparisonTable(benchmark::State& state) {
+  ComparisonTable table(ComparisonTable::DesktopWording());
+  const EstimateInput in = StartForm().ReadInput();
+  const int item = StartForm().Item(Field::ComboBox_Brick);
+  const std::string& price = StartForm().Text(Field::Edit_BrickPrice);
   for (auto _ : state) {
-    for (const BlockType& block : BlockCatalogue) {
-      EstimateInput blockInput = in;
-      blockInput.BlockLengthMm = ParseDecimal(block.Length);
-      blockInput.BlockWidthMm = ParseDecimal(block.Width);
-      blockInput.BlockHeightMm = ParseDecimal(block.Height);
-      blockInput.BlockWeightKg = ParseDecimal(block.Weight);
-      blockInput.BlockPrice = ParseDecimal(block.Price);
-      benchmark::DoNotOptimize(CompareBlock(blockInput));
-    }
-    benchmark::DoNotOptimize(CompareBlock(in));
+    table.Recompute(in, item, price);
+    benchmark::DoNotOptimize(table);
   }
 }
-BENCHMARK(BM_ComparisonRows);
+BENCHMARK(BM_ComparisonTable);
 
 }  // namespace
 }  // namespace blockcalc

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every hint of the window: its texts, when one appears and how long it stays.
+// The window's hints (their texts are the form's, form/input_hints.h): when one appears and
+// how long it stays.
 
 #include <QProxyStyle>
 

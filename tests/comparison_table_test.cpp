@@ -618,6 +618,45 @@ TEST(RowsAsText, IsTheRowsGivenTabSeparatedWithAHeader) {
             Joined({std::begin(kHeadings), std::end(kHeadings)}, '\t') + "\n");
 }
 
+// The form's own block is the one row whose values need not be whole where the catalogue's
+// are: a width of 187,5 mm makes a wall 187.5 mm thick. It leaves the table with a comma too,
+// whether as "Свои размеры" or as a catalogue block edited in the form.
+TEST(FormRowLeavingTheTable, HasACommaForItsPoint) {
+  EstimateInput own = Picked(0);
+  EstimateInput edited = Picked(1);
+  for (EstimateInput* in : {&own, &edited}) {
+    in->BlockWidthMm = 187.5;
+    in->BlockPrice = 7;
+  }
+  const std::string values = "187,5;476;3189,2;16,065;3332;0,803;1526,175;4715,375;10;48,39;0,084";
+  const struct {
+    const char* name;
+    EstimateInput in;
+    int item;
+    std::string line;  // the form's row, ";" between its cells
+  } cases[] = {
+      {"own sizes", own, 0, "Свои размеры;7;" + values},
+      {"an edited block", edited, 1, "600*100*300 (D400), из окна расчёта;7;" + values},
+  };
+  for (const auto& c : cases) {
+    ComparisonTable table(ComparisonTable::DesktopWording());
+    table.Recompute(c.in, c.item, "7");
+    ASSERT_EQ(table.RowCount(), kCatalogueRows + 1) << c.name;
+    ASSERT_EQ(table.At(kFormRow, kThickness).Text, "187.5") << c.name;
+    const auto shown = static_cast<std::size_t>(
+        std::find(table.ViewOrder().begin(), table.ViewOrder().end(), kFormRow) -
+        table.ViewOrder().begin());
+    const std::vector<std::string> csv = Split(table.Csv().substr(3), "\r\n");
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(kCatalogueRows + 3)) << c.name;
+    EXPECT_EQ(csv[1 + shown], c.line) << c.name;
+    std::string tabbed = c.line;
+    std::replace(tabbed.begin(), tabbed.end(), ';', '\t');
+    const std::vector<std::string> copied = Split(table.RowsAsText({kFormRow}), "\n");
+    ASSERT_EQ(copied.size(), 3U) << c.name;
+    EXPECT_EQ(copied[1], tabbed) << c.name;
+  }
+}
+
 TEST(Headings, BreakWhereANarrowColumnDoesAndLeaveOnOneLine) {
   for (int c = 0; c < ComparisonTable::kColumns; ++c) {
     std::string heading = ComparisonTable::Heading(c);

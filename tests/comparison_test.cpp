@@ -767,6 +767,33 @@ class ComparisonTest : public QObject {
              QString::fromUtf8(BlockCatalogue[3].Name.data()));
   }
 
+  // The window's own block is the row whose values need not be whole: a width of 187,5 mm
+  // makes a wall 187.5 mm thick, which leaves the table with a comma, selected and copied or
+  // saved, as every other value does.
+  void copiesAndSavesTheWindowsOwnRowWithACommaToo() {
+    Apply(*form_, {{"Edit_BrickWidth", "187,5"}, {"Edit_BrickPrice", "7"}});
+    BlockComparisonWindow* window = Open();
+    QCOMPARE(window->Model()->rowCount(), kCatalogueRows + 1);
+    QStringList expected = ModelRow(window, kCatalogueRows);
+    QCOMPARE(expected.value(BlockComparisonModel::kFirstValueColumn), QStringLiteral("187.5"));
+    for (QString& cell : expected) cell.replace(QLatin1Char('.'), QLatin1Char(','));
+    QCOMPARE(expected.value(BlockComparisonModel::kFirstValueColumn), QStringLiteral("187,5"));
+    const int shown = static_cast<int>(Column(window, 0).indexOf(expected.value(0)));
+    QVERIFY(shown >= 0);
+
+    QTableView* table = Table(window);
+    table->setFocus();
+    table->selectRow(shown);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(copied.size(), 3);  // the header, the row, and after the last line end nothing
+    QCOMPARE(copied[1].split(QLatin1Char('\t')), expected);
+
+    const QStringList saved =
+        QString::fromUtf8(SaveCsv(window).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(saved.value(1 + shown).split(QLatin1Char(';')), expected);
+  }
+
   // CSV for a spreadsheet: UTF-8 with a byte-order mark, ";" between fields, "," as the
   // decimal point; read back, it is the table.
   void savesCsv() {

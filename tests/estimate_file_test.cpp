@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/block_catalogue.h"
 #include "estimate_file/estimate_file.h"
 
 namespace blockcalc {
@@ -298,7 +299,17 @@ std::vector<RefusedFile> RefusedFiles() {
   const std::string prices =
       "поле «Сравнение блоков → цены блоков» должно быть списком из 11 строк не длиннее 32767 "
       "символов";
-  row("prices of too few blocks", With("blockPrices", Json{"1", "2"}), prices);
+  // One price for each block of the catalogue, no more and no fewer: a list of another length
+  // belongs to another catalogue, and no price in it can be known to be its block's.
+  const auto pricesFor = [](std::size_t blocks) {
+    Json list = Json::array();
+    for (std::size_t k = 1; k <= blocks; ++k) list.push_back(std::to_string(k));
+    return list;
+  };
+  row("prices of too few blocks", With("blockPrices", pricesFor(2)), prices);
+  row("prices of a block fewer", With("blockPrices", pricesFor(BlockCatalogue.size() - 1)), prices);
+  row("prices of a block more", With("blockPrices", pricesFor(BlockCatalogue.size() + 1)), prices);
+  row("prices of no block", With("blockPrices", Json::array()), prices);
   row("a price as a number",
       With("blockPrices", Json{1, "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), prices);
   row("over 1 MiB", std::string(kMaxEstimateFileBytes + 1, ' '), "файл больше 1 МиБ");

@@ -31,10 +31,18 @@ int main(int argc, char** argv) {
   const auto run = blockcalc::testing::RunDifferential(seed, count);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  using blockcalc::testing::DiffOp;
   for (std::size_t op = 0; op < run.perOperation.size(); ++op) {
-    std::printf("  %-10s %12" PRIu64 "\n",
-                blockcalc::testing::DiffOpName(static_cast<blockcalc::testing::DiffOp>(op)),
+    std::printf("  %-10s %12" PRIu64, blockcalc::testing::DiffOpName(static_cast<DiffOp>(op)),
                 run.perOperation[op]);
+    // Where a result can round up to the smallest normal: the arithmetic and narrowing.
+    if (op <= static_cast<std::size_t>(DiffOp::Divide) ||
+        op == static_cast<std::size_t>(DiffOp::ToDouble)) {
+      std::printf(
+          "   rounded up to the smallest normal: %" PRIu64 " with underflow, %" PRIu64 " without",
+          run.roundedUpToSmallestNormal[op].tiny, run.roundedUpToSmallestNormal[op].notTiny);
+    }
+    std::printf("\n");
   }
   std::printf("  results: %" PRIu64 " subnormal, %" PRIu64 " NaN, %" PRIu64
               " sums and differences with half a last place\n",

@@ -186,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {0x0001, 0x8421084210842108},
                        {0x0001, 0x8000000000000000},
                        kPE},
+        // Far less than half a unit below: rounding to 64 bits reaches it outright.
+        ArithmeticCase{"RoundsUpToTheSmallestNormalFromJustBelow",
+                       Op::Multiply,
+                       {0x3FFE, 0x8000000000000001},
+                       {0x0001, 0xFFFFFFFFFFFFFFFE},
+                       {0x0001, 0x8000000000000000},
+                       kPE},
         ArithmeticCase{"SubnormalsAdd",
                        Op::Add,
                        {0x0000, 0x7FFFFFFFFFFFFFFF},
@@ -255,6 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Tininess is judged after rounding, as if the exponent were unbounded.
         NarrowingCase{
             "RoundsUpToTheSmallestNormal", {0x3C00, 0xFFFFFFFFFFFFFC00}, 0x0010000000000000, kPE},
+        NarrowingCase{"RoundsUpToTheSmallestNormalAboveTheTie",
+                      {0x3C00, 0xFFFFFFFFFFFFFC01},
+                      0x0010000000000000,
+                      kPE},
         NarrowingCase{"TinyYetRoundsToTheSmallestNormal",
                       {0x3C00, 0xFFFFFFFFFFFFF800},
                       0x0010000000000000,
@@ -314,6 +325,16 @@ TEST(Float80Differential, AgreesWithTheX87BitForBit) {
   const testing::DifferentialRun run = testing::RunDifferential(seed, count);
   EXPECT_FALSE(run.mismatch) << *run.mismatch;
   EXPECT_EQ(run.operations, count);
+  // The weighting reaches results rounded up to the smallest normal with underflow and
+  // without, wherever they can be made (a quotient only through its one tie).
+  const auto& up = run.roundedUpToSmallestNormal;
+  using testing::DiffOp;
+  for (const DiffOp op : {DiffOp::Multiply, DiffOp::Divide, DiffOp::ToDouble}) {
+    EXPECT_GT(up[static_cast<std::size_t>(op)].tiny, 0U) << testing::DiffOpName(op);
+  }
+  for (const DiffOp op : {DiffOp::Multiply, DiffOp::ToDouble}) {
+    EXPECT_GT(up[static_cast<std::size_t>(op)].notTiny, 0U) << testing::DiffOpName(op);
+  }
 }
 
 #endif

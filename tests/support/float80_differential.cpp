@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/float80.h"
@@ -17,6 +19,11 @@ namespace {
 // Exceptions the portable type reports, in the status word's bits (the denormal operand flag
 // is not among them).
 constexpr std::uint16_t kComparedFlags = 0x3D;
+
+// Every exception masked, 64-bit precision: to nearest, the word an estimate runs under, and
+// toward zero, which shows which way a result was rounded.
+constexpr std::uint16_t kToNearest = 0x037F;
+constexpr std::uint16_t kTowardZero = 0x0F7F;
 
 struct X87Result {
   long double value;
@@ -63,6 +70,19 @@ X87Result X87Divide(long double a, long double b) {
       : "=m"(r.value), "=m"(r.status)
       : "m"(a), "m"(b));
   return r;
+}
+
+X87Result X87Operation(DiffOp op, long double a, long double b) {
+  switch (op) {
+    case DiffOp::Add:
+      return X87Add(a, b);
+    case DiffOp::Subtract:
+      return X87Subtract(a, b);
+    case DiffOp::Multiply:
+      return X87Multiply(a, b);
+    default:
+      return X87Divide(a, b);
+  }
 }
 
 X87Result X87FromDouble(double d) {
@@ -276,6 +296,58 @@ Float80 PartnerOperand(Random& rng, DiffOp op, Float80 a) {
   }
 }
 
+__extension__ using U128 = unsigned __int128;
+
+// Two operands whose exact product or quotient lies just below the smallest normal number,
+// 2^-16382, in magnitude: within a unit of the 64th bit, rounding to nearest carries it up to
+// exactly the smallest normal, with no underflow where rounding with an unbounded exponent
+// already reaches it (tininess is judged after rounding) and with underflow where only the
+// subnormals' coarser last place does. (A sum or difference there is a multiple of the
+// smallest subnormal, so exact: neither can round up to it.)
+std::pair<Float80, Float80> BelowTheSmallestNormal(Random& rng, DiffOp op) {
+  const bool signA = rng.Coin();
+  const bool signB = rng.Coin();
+  if (op == DiffOp::Multiply) {
+    switch (rng.Below(16)) {
+      case 0:  // 2^127 - 2^62 = (2^65 - 1) 2^62: 65 ones, half a unit below, not tiny
+        return {Make(signA, kBias - 1, std::uint64_t{145295143558111} << 16),
+                Make(signB, 1, std::uint64_t{253921} << 46)};
+      case 1:  // 2^127 - 2^63: 64 ones, a whole unit below, tiny, a tie among the subnormals
+        return {Make(signA, kBias - 1, ~std::uint64_t{0}), Make(signB, 1, kTop)};
+      default:
+        break;
+    }
+    // a = sa x 2^(ea - kBias - 63) with its integer bit set, a subnormal one too. With
+    // sb = floor((2^127 - 1) / sa) the product sa sb is at most sa, under two units of the
+    // 64th bit, below 2^127, and ea + eb = kBias puts 2^127 at the smallest normal.
+    std::uint64_t sa = RandomSignificand(rng);
+    int ea = rng.Between(1, kBias - 1);
+    Float80 a = Make(signA, ea, sa);
+    if (rng.Below(4) == 0) {
+      const int shift = rng.Between(1, 63);
+      a = Make(signA, 0, sa >> shift);
+      sa = (sa >> shift) << shift;
+      ea = 1 - shift;
+    }
+    U128 sb = ((U128{1} << 127) - 1) / sa;
+    // Now and then a unit of sb off: up to four units of the 64th bit below, or just above.
+    if (rng.Below(4) == 0) sb = rng.Coin() ? sb - 1 : sb + 1;
+    sb = std::clamp(sb, U128{kTop}, U128{~std::uint64_t{0}});
+    const Float80 b = Make(signB, kBias - ea, static_cast<std::uint64_t>(sb));
+    return rng.Coin() ? std::pair{a, b} : std::pair{b, a};
+  }
+  // A quotient of two 64-bit significands below a power of two is at least a unit of the 64th
+  // bit below it, and exactly one only as (2^64 - 1) / 2^63: the tie among the subnormals,
+  // tiny, that rounds up to even. Beside it, quotients a few units below, which round down.
+  const int ea = rng.Between(1, kBias);
+  if (rng.Coin()) {
+    const std::uint64_t sa = ~std::uint64_t{0} - rng.Below(2) * rng.Below(4);
+    return {Make(signA, ea, sa), Make(signB, ea + kBias, kTop)};
+  }
+  const std::uint64_t sb = RandomSignificand(rng) | 0xF;
+  return {Make(signA, ea, sb - rng.Below(4)), Make(signB, ea + kBias - 1, sb)};
+}
+
 // Values at the edges of double's range, and ties at its 53rd bit, for narrowing.
 Float80 NarrowingOperand(Random& rng) {
   const bool sign = rng.Coin();
@@ -289,7 +361,16 @@ Float80 NarrowingOperand(Random& rng) {
     if (rng.Coin()) sig += rng.Coin() ? 1 : ~std::uint64_t{0};
     sig |= kTop;
   }
-  switch (rng.Below(4)) {
+  switch (rng.Below(5)) {
+    case 4: {
+      // Just below double's smallest normal, 2^-1022: the top 52 bits ones, then the 53rd
+      // and the rest. From 0xC00 rounding to 53 bits reaches 2^-1022 (not tiny); from 0x800
+      // only the subnormals' last place does (tiny); below, it rounds down.
+      constexpr std::uint64_t kEdges[] = {0x7FF, 0x800, 0x801, 0xBFF, 0xC00, 0xC01, 0xFFF};
+      const std::uint64_t low = rng.Coin() ? (rng.Next() >> 52) | (rng.Coin() ? 0x800 : 0)
+                                           : kEdges[rng.Below(std::size(kEdges))];
+      return Make(sign, kBias - 1023, (~std::uint64_t{0} << 12) | low);
+    }
     case 0:  // the overflow edge
       return Make(sign, kBias + 1023 + rng.Between(-2, 2), sig);
     case 1:  // double's subnormals and below
@@ -384,6 +465,12 @@ const char* OrderName(Float80::Order o) {
   return "?";
 }
 
+// A result rounded up to exactly the smallest normal number, with or without underflow.
+void TallyRoundedUp(DifferentialRun& run, DiffOp op, Float80::Flags flags) {
+  auto& count = run.roundedUpToSmallestNormal[static_cast<std::size_t>(op)];
+  ++((flags & Float80::kUnderflow) != 0 ? count.tiny : count.notTiny);
+}
+
 void TallyFlags(DifferentialRun& run, Float80::Flags flags) {
   run.invalid += (flags & Float80::kInvalid) != 0;
   run.divideByZero += (flags & Float80::kDivideByZero) != 0;
@@ -413,28 +500,30 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
     case DiffOp::Subtract:
     case DiffOp::Multiply:
     case DiffOp::Divide: {
-      const Float80 a = RandomOperand(rng);
-      const Float80 b = rng.Below(3) == 0 ? RandomOperand(rng) : PartnerOperand(rng, op, a);
-      const auto [first, second] = rng.Coin() ? std::pair{a, b} : std::pair{b, a};
-      X87Result hw{};
-      Float80 sw;
+      std::pair<Float80, Float80> operands;
+      if ((op == DiffOp::Multiply || op == DiffOp::Divide) && rng.Below(8) == 0) {
+        operands = BelowTheSmallestNormal(rng, op);
+      } else {
+        const Float80 a = RandomOperand(rng);
+        const Float80 b = rng.Below(3) == 0 ? RandomOperand(rng) : PartnerOperand(rng, op, a);
+        operands = rng.Coin() ? std::pair{a, b} : std::pair{b, a};
+      }
+      const auto [first, second] = operands;
       const long double x = ToLongDouble(first);
       const long double y = ToLongDouble(second);
-      if (op == DiffOp::Add) {
-        hw = X87Add(x, y);
-        sw = Add(first, second, flags);
-      } else if (op == DiffOp::Subtract) {
-        hw = X87Subtract(x, y);
-        sw = Subtract(first, second, flags);
-      } else if (op == DiffOp::Multiply) {
-        hw = X87Multiply(x, y);
-        sw = Multiply(first, second, flags);
-      } else {
-        hw = X87Divide(x, y);
-        sw = Divide(first, second, flags);
-      }
+      const X87Result hw = X87Operation(op, x, y);
+      const Float80 sw = op == DiffOp::Add        ? Add(first, second, flags)
+                         : op == DiffOp::Subtract ? Subtract(first, second, flags)
+                         : op == DiffOp::Multiply ? Multiply(first, second, flags)
+                                                  : Divide(first, second, flags);
       const Float80 hwValue = FromLongDouble(hw.value);
       TallyFlags(run, flags);
+      if (sw.BiasedExponent() == 1 && sw.Significand() == kTop && (flags & Float80::kInexact)) {
+        SetX87ControlWord(kTowardZero);
+        const bool roundedUp = !SameBits(FromLongDouble(X87Operation(op, x, y).value), sw);
+        SetX87ControlWord(kToNearest);
+        if (roundedUp) TallyRoundedUp(run, op, flags);
+      }
       run.subnormalResults += sw.BiasedExponent() == 0 && !sw.IsZero();
       run.nanResults += sw.IsNaN();
       if (op == DiffOp::Add || op == DiffOp::Subtract) run.ties += IsHalfUnitPair(first, second);
@@ -461,6 +550,13 @@ std::optional<std::string> RunOne(Random& rng, std::uint64_t seed, std::uint64_t
       const unsigned hwFlags = X87Narrow(ToLongDouble(a), hw) & kComparedFlags;
       const double sw = a.ToDouble(flags);
       TallyFlags(run, flags);
+      if (std::fabs(sw) == std::numeric_limits<double>::min() && (flags & Float80::kInexact)) {
+        SetX87ControlWord(kTowardZero);
+        double truncated = 0;
+        X87Narrow(ToLongDouble(a), truncated);
+        SetX87ControlWord(kToNearest);
+        if (truncated != sw) TallyRoundedUp(run, op, flags);
+      }
       if (std::bit_cast<std::uint64_t>(hw) != std::bit_cast<std::uint64_t>(sw) ||
           hwFlags != flags) {
         return Describe(seed, index, op, Hex(a), Hex(hw), hwFlags, Hex(sw), flags);
@@ -550,24 +646,8 @@ const char* DiffOpName(DiffOp op) {
 
 Float80 X87Arithmetic(DiffOp op, Float80 a, Float80 b, Float80::Flags& flags) {
   const std::uint16_t saved = X87ControlWord();
-  SetX87ControlWord(0x037F);
-  const long double x = ToLongDouble(a);
-  const long double y = ToLongDouble(b);
-  X87Result r{};
-  switch (op) {
-    case DiffOp::Add:
-      r = X87Add(x, y);
-      break;
-    case DiffOp::Subtract:
-      r = X87Subtract(x, y);
-      break;
-    case DiffOp::Multiply:
-      r = X87Multiply(x, y);
-      break;
-    default:
-      r = X87Divide(x, y);
-      break;
-  }
+  SetX87ControlWord(kToNearest);
+  const X87Result r = X87Operation(op, ToLongDouble(a), ToLongDouble(b));
   SetX87ControlWord(saved);
   flags = static_cast<Float80::Flags>(r.status & kComparedFlags);
   return FromLongDouble(r.value);
@@ -575,7 +655,7 @@ Float80 X87Arithmetic(DiffOp op, Float80 a, Float80 b, Float80::Flags& flags) {
 
 double X87ToDouble(Float80 a, Float80::Flags& flags) {
   const std::uint16_t saved = X87ControlWord();
-  SetX87ControlWord(0x037F);
+  SetX87ControlWord(kToNearest);
   double d = 0;
   flags = static_cast<Float80::Flags>(X87Narrow(ToLongDouble(a), d) & kComparedFlags);
   SetX87ControlWord(saved);
@@ -583,9 +663,8 @@ double X87ToDouble(Float80 a, Float80::Flags& flags) {
 }
 
 DifferentialRun RunDifferential(std::uint64_t seed, std::uint64_t count) {
-  // Every exception masked, 64-bit precision, to nearest: the word an estimate runs under.
   const std::uint16_t saved = X87ControlWord();
-  SetX87ControlWord(0x037F);
+  SetX87ControlWord(kToNearest);
   Random rng(seed);
   DifferentialRun run;
   for (std::uint64_t i = 0; i < count; ++i) {

@@ -33,6 +33,15 @@ struct DifferentialRun {
   std::uint64_t subnormalResults = 0;
   std::uint64_t nanResults = 0;
   std::uint64_t ties = 0;  // sums and differences with an operand of exactly half a last place
+  // Results rounded up to exactly the smallest normal number, +-2^-16382 (for narrowing to
+  // double, +-2^-1022), by operation: with the underflow flag (tiny when rounded with an
+  // unbounded exponent, and carried up only by the subnormals' coarser last place) and without
+  // it (rounding with an unbounded exponent reaches the smallest normal already).
+  struct RoundedUp {
+    std::uint64_t tiny = 0;
+    std::uint64_t notTiny = 0;
+  };
+  std::array<RoundedUp, kDiffOpCount> roundedUpToSmallestNormal{};
   // The exceptions raised, by every operation that reports them.
   std::uint64_t invalid = 0;
   std::uint64_t divideByZero = 0;

@@ -1,6 +1,7 @@
 #include "tests/web/page_facts.h"
 
 #include "form/estimate_form.h"
+#include "form/input_hints.h"
 #include "version/site_link.h"
 #include "web/core/form_page.h"
 #include "web/core/page_session.h"
@@ -13,10 +14,9 @@ std::vector<InputFacts> PageInputs() {
     for (const web::FormRow& row : group.Rows) {
       if (row.Box) {
         inputs.push_back(
-            {std::string(NameOf(*row.Box)), row.Description, std::string(web::HintOf(*row.Box))});
+            {std::string(NameOf(*row.Box)), row.Description, std::string(HintOf(*row.Box))});
       }
-      inputs.push_back(
-          {std::string(NameOf(row.Input)), row.Name, std::string(web::HintOf(row.Input))});
+      inputs.push_back({std::string(NameOf(row.Input)), row.Name, std::string(HintOf(row.Input))});
     }
   }
   return inputs;

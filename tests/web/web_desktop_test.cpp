@@ -4,8 +4,9 @@
 // its inputs beside the window's, and the page's comparison against the window's, cell for
 // cell and byte for byte in its CSV.
 //
-// BLOCKCALC_WRITE_WEB_CASES=1 writes the window's reports into tests/web/estimates.json
-// instead of checking them, for a new case.
+// BLOCKCALC_WRITE_WEB_CASES=1 writes the window's report into tests/web/estimates.json for
+// each case that has none yet, a new one; the others are checked as ever (the start values'
+// report there is also the C++ tests' tests/support/start_report.h).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,7 +184,7 @@ class WebDesktopTest : public QObject {
       if (!text.isEmpty()) {
         for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(S(line));
       }
-      if (write) {
+      if (write && !c.contains("report")) {
         c["report"] = lines;
         c["error"] = error;
         continue;

@@ -4,6 +4,7 @@
 
 #include "catalogue/form_captions.h"
 #include "form/estimate_form.h"
+#include "form/input_hints.h"
 #include "version/site_link.h"
 #include "version/version_text.h"
 
@@ -103,53 +104,6 @@ const std::array<FormGroup, 5> kGroups{{
     {"GroupBox_Front", c::kGables.Group, CountGroup::Gables, kGableRows},
     {"GroupBox_Window", c::kWindows.Group, CountGroup::Windows, kWindowRows},
     {"GroupBox_Door", c::kDoors.Group, CountGroup::Doors, kDoorRows},
-}};
-
-struct Hint {
-  Field Control;
-  std::string_view Text;
-};
-
-// The window's hints, word for word.
-constexpr std::array<Hint, 15> kHints{{
-    {Field::Edit_a,
-     "Введите параметр ширина строения (по наружной стороне стены).\n"
-     "Единицы измерения — метры."},
-    {Field::Edit_b,
-     "Введите параметр длина строения (по наружной стороне стены).\n"
-     "Единицы измерения — метры."},
-    {Field::Edit_h,
-     "Введите параметр высота конструкции по углам.\n"
-     "В случае если высота стен разная, укажите среднюю высоту (сложите высоты стен и поделите "
-     "на их количество).\n"
-     "Единицы измерения — метры."},
-    {Field::ComboBox_SolutionThickness,
-     "Выберите толщину раствора в кладке.\n"
-     "Зависти от геометрии блока (на сколько он ровный) и вида кладки."},
-    {Field::ComboBox_Masonrymesh,
-     "Кладочная сетка необходима для усиления несущей способности стены.\n"
-     "Не обязательный параметр.\n"
-     "По умолчнанию расчитывается через каждые 5 рядов."},
-    {Field::CSpinEdit_FrontCount,
-     "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
-     "оставьте значение \"0\"."},
-    {Field::Edit_FrontWidth, "Введите параметр ширина фронтона.\nЕдиницы измерения — метры."},
-    {Field::Edit_FrontLong, "Введите параметр длина фронтона.\nЕдиницы измерения — метры."},
-    {Field::CSpinEdit_WindowCount,
-     "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
-     "значение \"0\"."},
-    {Field::ComboBox_Window,
-     "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения ниже.\n"
-     "Единицы измерения — метры."},
-    {Field::CSpinEdit_DoorCount,
-     "При желании учесть дверные проемы введите их количестово, если дверные проемы учитывать "
-     "не надо, оставьте значение \"0\"."},
-    {Field::ComboBox_Door,
-     "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои значения "
-     "ниже.\nЕдиницы измерения — метры."},
-    {Field::CheckBox_FrontS, "Если у вас фронтоны в форме трапеции, то введите их общую площадь."},
-    {Field::CheckBox_WindowS, "Если у вас окна разных размеров, то введите их общую площадь."},
-    {Field::CheckBox_DoorS, "Если у вас двери разных размеров, то введите их общую площадь."},
 }};
 
 std::string Id(Field field) {
@@ -285,13 +239,6 @@ void Row(Html& html, const EstimateForm& form, const FormRow& row, bool shown) {
 
 std::span<const FormGroup> FormGroups() {
   return kGroups;
-}
-
-std::string_view HintOf(Field field) {
-  for (const Hint& hint : kHints) {
-    if (hint.Control == field) return hint.Text;
-  }
-  return {};
 }
 
 std::string WindowTitle() {

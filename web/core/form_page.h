@@ -37,9 +37,6 @@ struct FormGroup {
 
 std::span<const FormGroup> FormGroups();
 
-// The hint the window shows for an input, with "\n" where it breaks; empty for none.
-std::string_view HintOf(Field field);
-
 // The window's title with the version; the address the site link opens, with this build's
 // version.
 std::string WindowTitle();
