@@ -22,7 +22,11 @@ std::string Sentence(std::string message) {
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   char date[32];
   std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year + 1900);
@@ -165,9 +169,8 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
         const int value = form_.CountValue(field);
         json.Key("text").String(form_.Text(field));
         json.Key("value").Int(value);
-        // A step that would change nothing is not offered.
-        json.Key("up").Bool(form_.Enabled(field) && value != kMaxCount);
-        json.Key("down").Bool(form_.Enabled(field) && value != kMinCount);
+        json.Key("up").Bool(form_.CanStep(field, 1));
+        json.Key("down").Bool(form_.CanStep(field, -1));
         break;
       }
       case FieldKind::List:
