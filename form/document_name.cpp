@@ -27,6 +27,14 @@ bool HasEstimateExtension(std::string_view fileName) {
   return true;
 }
 
+bool IsOnlyTheExtension(std::string_view fileName) {
+  return HasEstimateExtension(fileName) && fileName.size() == kEstimateExtension.size() + 1;
+}
+
+std::string WithExtension(std::string_view name) {
+  return std::string(name) + "." + std::string(kEstimateExtension);
+}
+
 }  // namespace
 
 SaveChangesWording SaveChangesQuestion(std::string_view documentName) {
@@ -47,14 +55,16 @@ std::string DocumentTitle::Marked(std::string_view mark) const {
 DocumentName::DocumentName(std::string_view fileName) : fileName_(fileName) {
   name_ = fileName_;
   // The extension goes only where a name is left before it.
-  if (HasEstimateExtension(fileName) && fileName.size() > kEstimateExtension.size() + 1) {
+  if (HasEstimateExtension(fileName) && !IsOnlyTheExtension(fileName)) {
     name_.resize(fileName.size() - kEstimateExtension.size() - 1);
   }
 }
 
 std::string DocumentName::SaveName() const {
-  if (HasFile()) return fileName_;
-  return std::string(kNewEstimateName) + "." + std::string(kEstimateExtension);
+  if (!HasFile() || IsOnlyTheExtension(fileName_)) return WithExtension(kNewEstimateName);
+  // A dot first hides the file; only a dot after it starts an extension.
+  if (fileName_.find('.', 1) == std::string::npos) return WithExtension(fileName_);
+  return fileName_;
 }
 
 DocumentTitle DocumentName::Title(std::string_view base) const {

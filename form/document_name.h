@@ -46,8 +46,11 @@ struct DocumentTitle {
 // - a file named only by the extension («.blockcalc») keeps it too: the name is never empty
 //   for a file, so the title and the question always say which file it is;
 // - an empty file name is no name: such an estimate is named as one never saved;
-// - a save offers the file's own name, as the desktop's "Сохранить" writes to that very
-//   file (never the name with the extension added again).
+// - a save offers the file's own name («дом.txt» too), with the extension added where it has
+//   none («дом» is offered as «дом.blockcalc», as the save dialogs add it; a leading dot, which
+//   hides a file, starts no extension); a file named only by the extension has no name to
+//   save under and is offered as a new estimate is, never as «.blockcalc.blockcalc» (and a
+//   browser would not keep a name that starts with a dot).
 class DocumentName {
  public:
   // An estimate never saved.
@@ -58,7 +61,8 @@ class DocumentName {
   bool HasFile() const { return !fileName_.empty(); }
   // What the title and the question call the estimate; empty for one never saved.
   const std::string& Name() const { return name_; }
-  // The file name a save offers.
+  // The file name a save offers: what "Сохранить как…" suggests, and what the page
+  // downloads.
   std::string SaveName() const;
   // The title of the window or page that shows the estimate: the name first, then the base
   // title («Дом — Калькулятор полистиролбетонных блоков. Версия 1.0.0.1»); the base alone

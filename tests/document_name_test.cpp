@@ -33,6 +33,8 @@ TEST_P(DocumentNames, NameTitleQuestionAndSaveName) {
   EXPECT_TRUE(document.HasFile());
   EXPECT_EQ(document.Name(), c.shown);
   EXPECT_EQ(document.SaveName(), c.saveName);
+  // Saved under that name, it is offered the same name again.
+  EXPECT_EQ(DocumentName(document.SaveName()).SaveName(), c.saveName);
   const DocumentTitle title = document.Title(kBase);
   EXPECT_EQ(title.Text, std::string(c.shown) + " — " + kBase);
   EXPECT_EQ(title.Marked(""), title.Text);
@@ -49,17 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Ordinary", "Дом.blockcalc", "Дом", "Дом.blockcalc"},
         NameCase{"WithSpaces", "Дом у реки.blockcalc", "Дом у реки", "Дом у реки.blockcalc"},
         NameCase{"SeveralDots", "дом.v2.blockcalc", "дом.v2", "дом.v2.blockcalc"},
-        NameCase{"OnlyTheExtension", ".blockcalc", ".blockcalc", ".blockcalc"},
-        NameCase{"OnlyTheExtensionInCapitals", ".BLOCKCALC", ".BLOCKCALC", ".BLOCKCALC"},
+        NameCase{"OnlyTheExtension", ".blockcalc", ".blockcalc", "Расчёт.blockcalc"},
+        NameCase{"OnlyTheExtensionInCapitals", ".BLOCKCALC", ".BLOCKCALC", "Расчёт.blockcalc"},
         NameCase{"HiddenWithAName", ".дом.blockcalc", ".дом", ".дом.blockcalc"},
         NameCase{"ADotAndTheExtension", "..blockcalc", ".", "..blockcalc"},
-        NameCase{"NoExtension", "дом", "дом", "дом"},
+        NameCase{"NoExtension", "дом", "дом", "дом.blockcalc"},
+        NameCase{"HiddenWithoutAnExtension", ".дом", ".дом", ".дом.blockcalc"},
         NameCase{"AnotherExtension", "дом.txt", "дом.txt", "дом.txt"},
         NameCase{"TheExtensionNotLast", "дом.blockcalc.txt", "дом.blockcalc.txt",
                  "дом.blockcalc.txt"},
         NameCase{"TheExtensionInCapitals", "Дом.BLOCKCALC", "Дом", "Дом.BLOCKCALC"},
         NameCase{"TheExtensionMixedCase", "Дом.BlockCalc", "Дом", "Дом.BlockCalc"},
-        NameCase{"TheExtensionWithoutItsDot", "домblockcalc", "домblockcalc", "домblockcalc"},
+        NameCase{"TheExtensionWithoutItsDot", "домblockcalc", "домblockcalc",
+                 "домblockcalc.blockcalc"},
         NameCase{"TheExtensionCutShort", "дом.blockcal", "дом.blockcal", "дом.blockcal"},
         NameCase{"QtsMarkInTheName", "дом[*].blockcalc", "дом[*]", "дом[*].blockcalc"},
         NameCase{"Quotes", "«Дом» \"1\".blockcalc", "«Дом» \"1\"", "«Дом» \"1\".blockcalc"},

@@ -309,6 +309,7 @@ struct DocumentCase {
   const char* fileName;
   const char* shown;  // empty: named as an estimate never saved
   const char* saveName;
+  const char* savedAs;  // the name once saved
 };
 
 void PrintTo(const DocumentCase& c, std::ostream* os) {
@@ -346,24 +347,25 @@ TEST_P(Document, IsNamedByItsFile) {
   EXPECT_FALSE(state["unsaved"].get<bool>());
   EXPECT_EQ(state["title"], title);
 
-  // Saved, a file keeps its name; an estimate without one is named by its download.
+  // Saved, the estimate is named by its download.
   page.Type(F::Edit_b, "11");
   page.Save();
   state = Parsed(page.State());
   EXPECT_FALSE(state["unsaved"].get<bool>());
-  EXPECT_EQ(state["title"], shown.empty() ? "Расчёт — " + Base() : title);
+  EXPECT_EQ(state["title"], std::string(c.savedAs) + " — " + Base());
   EXPECT_EQ(page.SaveName(), c.saveName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Document,
-    testing::Values(DocumentCase{"Ordinary", "Дом.blockcalc", "Дом", "Дом.blockcalc"},
-                    DocumentCase{"SeveralDots", "дом.v2.blockcalc", "дом.v2", "дом.v2.blockcalc"},
-                    DocumentCase{"OnlyTheExtension", ".blockcalc", ".blockcalc", ".blockcalc"},
-                    DocumentCase{"NoExtension", "дом", "дом", "дом"},
-                    DocumentCase{"AnotherExtension", "дом.txt", "дом.txt", "дом.txt"},
-                    DocumentCase{"TheExtensionInCapitals", "ДОМ.BLOCKCALC", "ДОМ", "ДОМ.BLOCKCALC"},
-                    DocumentCase{"NoName", "", "", "Расчёт.blockcalc"}),
+    testing::Values(
+        DocumentCase{"Ordinary", "Дом.blockcalc", "Дом", "Дом.blockcalc", "Дом"},
+        DocumentCase{"SeveralDots", "дом.v2.blockcalc", "дом.v2", "дом.v2.blockcalc", "дом.v2"},
+        DocumentCase{"OnlyTheExtension", ".blockcalc", ".blockcalc", "Расчёт.blockcalc", "Расчёт"},
+        DocumentCase{"NoExtension", "дом", "дом", "дом.blockcalc", "дом"},
+        DocumentCase{"AnotherExtension", "дом.txt", "дом.txt", "дом.txt", "дом.txt"},
+        DocumentCase{"TheExtensionInCapitals", "ДОМ.BLOCKCALC", "ДОМ", "ДОМ.BLOCKCALC", "ДОМ"},
+        DocumentCase{"NoName", "", "", "Расчёт.blockcalc", "Расчёт"}),
     kRowName);
 
 // A new estimate: the start values, an empty report, no file; unsaved only while the inputs

@@ -341,6 +341,7 @@ class WebDesktopTest : public QObject {
     QTest::newRow("only the extension") << QStringLiteral(".blockcalc");
     QTest::newRow("hidden, with a name") << QStringLiteral(".дом.blockcalc");
     QTest::newRow("no extension") << QStringLiteral("дом");
+    QTest::newRow("hidden, no extension") << QStringLiteral(".дом");
     QTest::newRow("another extension") << QStringLiteral("дом.txt");
     QTest::newRow("the extension in capitals") << QStringLiteral("Дом.BLOCKCALC");
     QTest::newRow("Qt's mark in the name") << QStringLiteral("дом[*].blockcalc");

@@ -145,7 +145,8 @@ std::string PageSession::Save() {
   form_.PrepareToSave();
   std::string bytes = WriteEstimateFile(form_.Values());
   form_.MarkSaved();
-  if (!document_.HasFile()) document_ = DocumentName(document_.SaveName());
+  // The download is the file from now on, as a file saved under another name on the desktop.
+  document_ = DocumentName(document_.SaveName());
   return bytes;
 }
 

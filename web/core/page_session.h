@@ -34,8 +34,8 @@ class PageSession {
   // with the error box's caption and text, the page as it was.
   std::string Open(std::string_view fileName, std::string_view bytes);
   // "Сохранить": the file's bytes, the desktop's format; what the page shows is saved then.
-  // A count beyond its range is brought into it first, as the desktop saves it. An estimate
-  // never saved is named from then on by the name its download is offered under.
+  // A count beyond its range is brought into it first, as the desktop saves it. From then on
+  // the estimate is named by the name its download is offered under (a new one «Расчёт»).
   std::string Save();
   // The name the saved file is offered under.
   std::string SaveName() const { return document_.SaveName(); }
