@@ -37,8 +37,23 @@ DatedFile AskDatedPdfName(QWidget* parent, const QString& stem, const QString& f
                           QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
 }
 
+// As Qt reads a title with nothing unsaved: the last "[*]" of each odd run of them is the
+// mark's place and goes; then each pair left is one "[*]" of the text itself.
 QString TitleAsShown(const QWidget& window) {
-  return QString(window.windowTitle()).remove(QStringLiteral("[*]"));
+  const QString mark = QStringLiteral("[*]");
+  QString title = window.windowTitle();
+  qsizetype at = title.indexOf(mark);
+  while (at != -1) {
+    at += mark.size();
+    int run = 1;
+    while (title.indexOf(mark, at) == at) {
+      ++run;
+      at += mark.size();
+    }
+    if (run % 2 != 0) title.remove(at - mark.size(), mark.size());
+    at = title.indexOf(mark, at);
+  }
+  return title.replace(QStringLiteral("[*][*]"), mark);
 }
 
 }  // namespace blockcalc

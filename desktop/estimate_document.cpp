@@ -12,6 +12,7 @@
 
 #include "desktop/error_box.h"
 #include "desktop/form_binding.h"
+#include "desktop/qt_text.h"
 #include "desktop/user_dialogs.h"
 #include "estimate_file/estimate_file.h"
 #include "files/whole_file.h"
@@ -20,8 +21,8 @@ namespace blockcalc {
 
 namespace {
 
-const QString kEstimateFilter = QStringLiteral("Расчёт блоков (*.blockcalc)");
-const QString kEstimateSuffix = QStringLiteral("blockcalc");
+const QString kEstimateSuffix = ToQString(kEstimateExtension);
+const QString kEstimateFilter = QStringLiteral("Расчёт блоков (*.%1)").arg(kEstimateSuffix);
 
 std::filesystem::path FilePath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
@@ -32,6 +33,18 @@ QString DraggedFile(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
   const QUrl url = data->urls().first();
   return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// A title as Qt's window takes it: "[*]" where the mark of unsaved changes goes, and each "[*]"
+// of the text itself doubled, which Qt shows as one.
+QString QtTitle(const DocumentTitle& title) {
+  const auto text = [](std::string_view part) {
+    return ToQString(part).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  };
+  const std::string_view shown = title.Text;
+  if (title.MarkAt == std::string::npos) return text(shown);
+  return text(shown.substr(0, title.MarkAt)) + QStringLiteral("[*]") +
+         text(shown.substr(title.MarkAt));
 }
 
 }  // namespace
@@ -51,27 +64,27 @@ void EstimateDocument::SetBaseTitle(const QString& title) {
 }
 
 void EstimateDocument::ShowUnsavedChanges() {
-  if (!path_.isEmpty()) window_.setWindowModified(form_.Form().HasUnsavedChanges());
+  if (Document().HasFile()) window_.setWindowModified(form_.Form().HasUnsavedChanges());
 }
 
 // With a document, the title names it first, and Qt marks it when it has unsaved changes.
 void EstimateDocument::ShowInTitle() {
-  if (path_.isEmpty()) {
-    window_.setWindowModified(false);
-    window_.setWindowTitle(baseTitle_);
-  } else {
-    window_.setWindowTitle(Name() + QStringLiteral("[*] — ") + baseTitle_);
-    window_.setWindowModified(false);
-  }
+  window_.setWindowModified(false);
+  window_.setWindowTitle(QtTitle(Document().Title(ToUtf8(baseTitle_))));
 }
 
-QString EstimateDocument::Name() const {
-  return QFileInfo(path_).completeBaseName();
+DocumentName EstimateDocument::Document() const {
+  if (path_.isEmpty()) return {};
+  return DocumentName(ToUtf8(QFileInfo(path_).fileName()));
+}
+
+QString EstimateDocument::Folder() const {
+  return path_.isEmpty() ? DialogFolder() : QFileInfo(path_).absolutePath();
 }
 
 bool EstimateDocument::SaveChangesFirst() {
   if (!form_.Form().HasUnsavedChanges()) return true;
-  switch (AskToSaveChanges(&window_, Name())) {
+  switch (AskToSaveChanges(&window_, ToQString(Document().Name()))) {
     case SaveChangesAnswer::Save:
       return Save();
     case SaveChangesAnswer::Discard:
@@ -125,9 +138,8 @@ void EstimateDocument::New() {
 
 void EstimateDocument::OpenChosen() {
   if (!SaveChangesFirst()) return;
-  const QString folder = path_.isEmpty() ? DialogFolder() : QFileInfo(path_).absolutePath();
   const QString path =
-      AskOpenFileName(&window_, QStringLiteral("Открыть расчёт"), folder, kEstimateFilter);
+      AskOpenFileName(&window_, QStringLiteral("Открыть расчёт"), Folder(), kEstimateFilter);
   if (!path.isEmpty()) Open(path);
 }
 
@@ -136,8 +148,8 @@ bool EstimateDocument::Save() {
 }
 
 bool EstimateDocument::SaveAs() {
-  const QString suggested =
-      path_.isEmpty() ? QDir(DialogFolder()).filePath(QStringLiteral("Расчёт.blockcalc")) : path_;
+  // An estimate with a file is offered under that file's own name, in its folder.
+  const QString suggested = QDir(Folder()).filePath(ToQString(Document().SaveName()));
   const QString path = AskSaveFileName(&window_, QStringLiteral("Сохранить расчёт"), suggested,
                                        kEstimateFilter, kEstimateSuffix);
   return !path.isEmpty() && SaveTo(path);

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "form/document_name.h"
+
 class QEvent;
 class QWidget;
 
@@ -14,6 +16,8 @@ class FormBinding;
 // would be lost, the window's title that says both, the question before they are lost, and
 // the ways a user gets another estimate or keeps this one: a new one, a file opened (chosen,
 // named on the command line or dropped on the window), saving under its name or another.
+// How the estimate is named (in the title, the question and the name a save offers) is the
+// core's DocumentName, as the page names it; this adds the paths, the dialogs and Qt's mark.
 class EstimateDocument : public QObject {
   Q_OBJECT
 
@@ -54,7 +58,9 @@ class EstimateDocument : public QObject {
   // Only a title that names a file has a mark for changes to show them by.
   void ShowUnsavedChanges();
   void ShowInTitle();
-  QString Name() const;
+  DocumentName Document() const;
+  // Where the file dialogs start: the file's folder, or the run's last one.
+  QString Folder() const;
   // A file dropped on the window is opened; true when the event was a drop of one.
   bool FileDropEvent(QEvent* event);
 

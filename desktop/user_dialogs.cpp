@@ -17,7 +17,7 @@
 #include "desktop/error_box.h"
 #include "desktop/print/report_print.h"
 #include "desktop/qt_text.h"
-#include "form/save_question.h"
+#include "form/document_name.h"
 
 namespace blockcalc {
 

@@ -44,9 +44,9 @@ void SetOpenFileNameHandler(OpenFileNameHandler handler);
 
 enum class SaveChangesAnswer { Save, Discard, Cancel };
 
-// Asks whether the changes to the estimate `documentName` (empty for one never saved) are to
-// be saved before they would be lost: "Сохранить", "Не сохранять" or "Отмена" (also Escape
-// and closing the box).
+// Asks whether the changes to the estimate `documentName` (as DocumentName names it: empty for
+// one never saved) are to be saved before they would be lost: "Сохранить", "Не сохранять" or
+// "Отмена" (also Escape and closing the box).
 SaveChangesAnswer AskToSaveChanges(QWidget* parent, const QString& documentName);
 
 // What that question does instead of showing itself; an empty handler restores it.

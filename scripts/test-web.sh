@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web page's tests: the page built with emscripten (scripts/web.sh --build) and driven in
-# Debian's headless chromium (tests/web/browser_test.py), then its core held against the
-# desktop window in the native build (web_desktop_test, which reads the same case tables).
-# The browser test's last line is "N passed, N failed".
+# Debian's headless chromium (tests/web/browser_test.py), then its core in the native build:
+# alone (web_core_test) and held against the desktop window (web_desktop_test, which reads the
+# same case tables). The browser test's last line is "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,8 +21,9 @@ if ! cmp -s tests/web/package-lock.json build-web/npm/package-lock.json ||
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKCALC_WERROR=ON >/dev/null
-cmake --build build --target web_desktop_test
+cmake --build build --target web_desktop_test web_core_test
 (cd build && ctest --output-on-failure -R "^web_" -j "$(nproc)")
+build/tests/web/web_core_test --gtest_brief=1
 
 /usr/bin/python3 tests/web/browser_test.py build-web/site \
   --axe build-web/npm/node_modules/axe-core/axe.min.js

@@ -941,6 +941,44 @@ def open_and_a_dropped_file_ask_first_too(ctx):
         check_equal(question_box(driver), None, "a file after a file, nothing unsaved")
 
 
+@test
+def files_are_named_as_the_window_names_them(ctx):
+    """A file dropped on the page names the estimate as the window names it: the title with its
+    mark while unsaved, the paper's heading without it, the question, and the name "Сохранить"
+    downloads it under. Also a file named only by the extension, one without an extension and
+    one of another."""
+    text = (HERE.parent / "data" / "estimate-version-1.blockcalc").read_text(encoding="utf-8")
+    base = "Калькулятор полистиролбетонных блоков. Версия 1.0.0.1"
+    for file, name, saved, renamed in [
+            ("Дом у реки.blockcalc", "Дом у реки", "Дом у реки.blockcalc", "Дом у реки"),
+            (".blockcalc", ".blockcalc", "Расчёт.blockcalc", "Расчёт"),
+            ("дом", "дом", "дом.blockcalc", "дом"),
+            ("дом.txt", "дом.txt", "дом.txt", "дом.txt")]:
+        downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+        try:
+            with browser(downloads=downloads) as driver:
+                open_page(driver, ctx.origin)
+                driver.execute_script(DROP, text, file)
+                WebDriverWait(driver, 5).until(lambda d: d.title != base)
+                heading = lambda: element(driver, "PrintTitle").get_attribute("textContent")
+                check_equal((driver.title, heading()), (f"{name} — {base}",) * 2,
+                            f"{file}: the title and the heading as opened")
+                act(driver, ["type", "Edit_b", "11"])
+                check_equal((driver.title, heading()), (f"{name}* — {base}", f"{name} — {base}"),
+                            f"{file}: the title and the heading once changed")
+                element(driver, "MenuItem_New").click()
+                check_equal(question_box(driver),
+                            ("Калькулятор полистиролбетонных блоков",
+                             f"Сохранить изменения в расчёте «{name}»?",
+                             "Если не сохранить их, они будут потеряны."), f"{file}: the question")
+                answer_question(driver, "cancel")
+                element(driver, "MenuItem_Save").click()
+                check_equal(downloaded(downloads), [saved], f"{file}: the download's name")
+                check_equal(driver.title, f"{renamed} — {base}", f"{file}: the title once saved")
+        finally:
+            shutil.rmtree(downloads, ignore_errors=True)
+
+
 AXE_RUN = """
 const result = await axe.run(document, {resultTypes: ['violations']});
 return result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));

@@ -52,6 +52,16 @@ std::string SaveQuestionState(const std::string& fileName, bool edit) {
   return page.SaveChangesQuestion();
 }
 
+DocumentFacts PageDocument(const std::string& fileName) {
+  web::PageSession page;
+  DocumentFacts facts;
+  facts.Opened = page.Open(fileName, web::PageSession().Save());
+  page.Type(Field::Edit_b, "11");
+  facts.Edited = page.SaveChangesQuestion();
+  facts.SaveName = page.SaveName();
+  return facts;
+}
+
 std::vector<std::string> FieldNames() {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < kFieldCount; ++i) {

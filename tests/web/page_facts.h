@@ -36,6 +36,16 @@ std::string SiteLink();
 // and then, if `edit`, the building's length typed.
 std::string SaveQuestionState(const std::string& fileName, bool edit);
 
+// The page's document in the file `fileName`, holding the start values: its state as opened,
+// its state as asked before the inputs are replaced once the building's length is typed, and
+// the name a save offers.
+struct DocumentFacts {
+  std::string Opened;
+  std::string Edited;
+  std::string SaveName;
+};
+DocumentFacts PageDocument(const std::string& fileName);
+
 // The controls' names in the form model's order.
 std::vector<std::string> FieldNames();
 

@@ -8,21 +8,27 @@
 // each case that has none yet, a new one; the others are checked as ever (the start values'
 // report there is also the C++ tests' tests/support/start_report.h).
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -32,6 +38,7 @@
 #include "comparison/comparison_table.h"
 #include "desktop/block_comparison.h"
 #include "desktop/count_group_box.h"
+#include "desktop/dated_files.h"
 #include "desktop/error_box.h"
 #include "desktop/form_calc.h"
 #include "desktop/user_dialogs.h"
@@ -322,6 +329,76 @@ class WebDesktopTest : public QObject {
     const Json& question = page["question"];
     QCOMPARE((QStringList{Q(question["caption"]), Q(question["text"]), Q(question["detail"])}),
              window);
+  }
+
+  // A file opened in both is named alike: the title as opened and once an input is changed
+  // (the window's as the window system shows it, with Qt's mark), the heading on paper, the
+  // question before the changes are lost, and the name "Сохранить как…" offers beside the
+  // page's download. Ordinary names, and the odd ones each front end once named its own way.
+  void documentNames_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("ordinary") << QStringLiteral("Дом у реки.blockcalc");
+    QTest::newRow("several dots") << QStringLiteral("дом.v2.blockcalc");
+    QTest::newRow("only the extension") << QStringLiteral(".blockcalc");
+    QTest::newRow("hidden, with a name") << QStringLiteral(".дом.blockcalc");
+    QTest::newRow("no extension") << QStringLiteral("дом");
+    QTest::newRow("hidden, no extension") << QStringLiteral(".дом");
+    QTest::newRow("another extension") << QStringLiteral("дом.txt");
+    QTest::newRow("the extension in capitals") << QStringLiteral("Дом.BLOCKCALC");
+    QTest::newRow("Qt's mark in the name") << QStringLiteral("дом[*].blockcalc");
+    QTest::newRow("Qt's mark twice") << QStringLiteral("[*][*]");
+  }
+  void documentNames() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(QByteArray::fromStdString(WriteEstimateFile(TFormCalc().ReadFields())));
+    }
+    const webtest::DocumentFacts page = webtest::PageDocument(S(file));
+    const Json opened = Json::parse(page.Opened);
+    const Json edited = Json::parse(page.Edited);
+
+    TFormCalc form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.OpenEstimate(path);
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('|')));
+    QCOMPARE(form.windowHandle()->title(), Q(opened["title"]));
+    QCOMPARE(TitleAsShown(form), Q(opened["print"]["title"]));
+    testing::Type(testing::Find<QLineEdit>(form, QStringLiteral("Edit_b")), QStringLiteral("11"));
+    QVERIFY(form.isWindowModified());
+    QCOMPARE(form.windowHandle()->title(), Q(edited["title"]));
+    QCOMPARE(TitleAsShown(form), Q(edited["print"]["title"]));
+
+    auto* menu = testing::Find<QMenuBar>(form, QStringLiteral("MainMenu"));
+    QString suggested;
+    SetSaveFileNameHandler([&suggested](const QString&, const QString& offered, const QString&) {
+      suggested = offered;
+      return QString();
+    });
+    menu->findChild<QAction*>(QStringLiteral("MenuItem_SaveAs"))->trigger();
+    SetSaveFileNameHandler({});
+    QCOMPARE(QFileInfo(suggested).fileName(), Q(page.SaveName));
+    QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(path).absolutePath());
+
+    QStringList asked;
+    QTimer::singleShot(0, this, [&asked] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      asked << box->windowTitle() << box->text() << box->informativeText();
+      for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::RejectRole) button->click();
+      }
+    });
+    menu->findChild<QAction*>(QStringLiteral("MenuItem_New"))->trigger();
+    const Json& question = edited["question"];
+    QCOMPARE(asked,
+             (QStringList{Q(question["caption"]), Q(question["text"]), Q(question["detail"])}));
+    // Cancelled: the window keeps the file and its changes.
+    QCOMPARE(form.windowHandle()->title(), Q(edited["title"]));
   }
 
   // A price typed reads alike in both: the window's table takes it through its Qt model, the

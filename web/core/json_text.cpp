@@ -4,10 +4,60 @@
 
 namespace blockcalc::web {
 
+namespace {
+
+// How many bytes of `text` from `at` make one well-formed UTF-8 character; 0 where they do not,
+// and `taken` then says how many bytes begin the character that is broken or cut short: the
+// bytes a browser's decoder replaces by one U+FFFD.
+std::size_t CharacterLength(std::string_view text, std::size_t at, std::size_t& taken) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the second byte's range, narrower after some leads
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong form
+    if (lead == 0xED) high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+  }
+  taken = 1;
+  if (length == 0) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (at + k >= text.size()) return 0;
+    const unsigned char next = byte(k);
+    if (k == 1 ? next < low || next > high : next < 0x80 || next > 0xBF) return 0;
+    taken = k + 1;
+  }
+  return length;
+}
+
+}  // namespace
+
 void JsonText::AppendString(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      std::size_t taken = 0;
+      if (const std::size_t length = CharacterLength(text, i, taken); length > 0) {
+        out.append(text.substr(i, length));
+        i += length;
+      } else {
+        // JSON text is Unicode: bytes that are no UTF-8 become U+FFFD, as a browser decodes
+        // them and as the estimate file is written.
+        out += "\xEF\xBF\xBD";
+        i += taken;
+      }
+      continue;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
@@ -20,6 +70,7 @@ void JsonText::AppendString(std::string& out, std::string_view text) {
     } else {
       out += c;
     }
+    ++i;
   }
   out += '"';
 }

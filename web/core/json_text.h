@@ -12,7 +12,7 @@ namespace blockcalc::web {
 class JsonText {
  public:
   // A text as a JSON string: quotes, backslashes and control characters escaped, the rest
-  // UTF-8 as it is.
+  // UTF-8 as it is, and each broken UTF-8 sequence one U+FFFD.
   static void AppendString(std::string& out, std::string_view text);
 
   JsonText& BeginObject();

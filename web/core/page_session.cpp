@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "estimate_file/estimate_file.h"
-#include "form/save_question.h"
 #include "report/report_lines.h"
 #include "web/core/form_page.h"
 #include "web/core/json_text.h"
@@ -23,7 +22,11 @@ std::string Sentence(std::string message) {
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   char date[32];
   std::snprintf(date, sizeof date, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year + 1900);
@@ -76,7 +79,7 @@ std::string PageSession::Calculate() {
 std::string PageSession::New() {
   form_.New();
   report_.clear();
-  documentName_.clear();
+  document_ = DocumentName();
   comparison_.SetPrices(form_.BlockPrices());
   return Changed();
 }
@@ -133,10 +136,7 @@ std::string PageSession::Open(std::string_view fileName, std::string_view bytes)
   }
   form_.Open(values);
   comparison_.SetPrices(form_.BlockPrices());
-  // The name without its extension, as the title shows it.
-  const std::string name(fileName);
-  const std::size_t dot = name.rfind('.');
-  documentName_ = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  document_ = DocumentName(fileName);
   if (comparing_) RecomputeComparison();
   return Calculate();
 }
@@ -145,12 +145,9 @@ std::string PageSession::Save() {
   form_.PrepareToSave();
   std::string bytes = WriteEstimateFile(form_.Values());
   form_.MarkSaved();
-  if (documentName_.empty()) documentName_ = "Расчёт";
+  // The download is the file from now on, as a file saved under another name on the desktop.
+  document_ = DocumentName(document_.SaveName());
   return bytes;
-}
-
-std::string PageSession::SaveName() const {
-  return (documentName_.empty() ? std::string("Расчёт") : documentName_) + ".blockcalc";
 }
 
 std::string PageSession::State() const {
@@ -173,9 +170,8 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
         const int value = form_.CountValue(field);
         json.Key("text").String(form_.Text(field));
         json.Key("value").Int(value);
-        // A step that would change nothing is not offered.
-        json.Key("up").Bool(form_.Enabled(field) && value != kMaxCount);
-        json.Key("down").Bool(form_.Enabled(field) && value != kMinCount);
+        json.Key("up").Bool(form_.CanStep(field, 1));
+        json.Key("down").Bool(form_.CanStep(field, -1));
         break;
       }
       case FieldKind::List:
@@ -195,14 +191,13 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   json.EndObject();
   json.Key("report").Strings(report_);
   const bool unsaved = form_.HasUnsavedChanges();
-  std::string title = WindowTitle();
-  // With a file, the title names it first, and marks it while there are unsaved changes.
-  if (!documentName_.empty()) title = documentName_ + (unsaved ? "* — " : " — ") + title;
-  json.Key("title").String(title);
+  const DocumentTitle title = document_.Title(WindowTitle());
+  json.Key("title").String(title.Marked(unsaved ? "*" : ""));
   json.Key("unsaved").Bool(unsaved);
-  // What paper carries above the report, as the desktop's PDF: the title, the date and the
-  // inputs.
+  // What paper carries above the report, as the desktop's PDF: the title without the mark of
+  // unsaved changes, the date and the inputs.
   json.Key("print").BeginObject();
+  json.Key("title").String(title.Text);
   json.Key("date").String(Today());
   json.Key("inputs").Strings(DescribedInputs());
   json.EndObject();
@@ -213,7 +208,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
     json.EndObject();
   }
   if (askToSave) {
-    const SaveChangesWording question = blockcalc::SaveChangesQuestion(documentName_);
+    const SaveChangesWording question = document_.SaveChangesQuestion();
     json.Key("question").BeginObject();
     json.Key("caption").String(kProgramName);
     json.Key("text").String(question.Text);

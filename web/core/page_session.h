@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comparison/comparison_table.h"
+#include "form/document_name.h"
 #include "form/estimate_form.h"
 
 namespace blockcalc::web {
@@ -33,9 +34,11 @@ class PageSession {
   // with the error box's caption and text, the page as it was.
   std::string Open(std::string_view fileName, std::string_view bytes);
   // "Сохранить": the file's bytes, the desktop's format; what the page shows is saved then.
+  // A count beyond its range is brought into it first, as the desktop saves it. From then on
+  // the estimate is named by the name its download is offered under (a new one «Расчёт»).
   std::string Save();
   // The name the saved file is offered under.
-  std::string SaveName() const;
+  std::string SaveName() const { return document_.SaveName(); }
 
   // "Новый расчёт": the start values, an empty report, no file.
   std::string New();
@@ -44,9 +47,10 @@ class PageSession {
   // page must ask first while anything is unsaved ("Сохранить / Не сохранять / Отмена").
   std::string SaveChangesQuestion() const;
 
-  // What the page shows: every input's text, item, tick and enabled state, which groups are
-  // open, the report's lines, the title, whether anything is unsaved, and the comparison
-  // while it is open.
+  // What the page shows: every input's text, item, tick and enabled state (a count's steps
+  // as the form offers them), which groups are open, the report's lines, the title, whether
+  // anything is unsaved, what paper carries above the report, and the comparison while it is
+  // open.
   std::string State() const;
 
   // The comparison: opened (computed for the form as it is), closed, a price typed in row
@@ -60,6 +64,7 @@ class PageSession {
   static std::string ComparisonCsvName(int year, int month, int day);
 
   const EstimateForm& Form() const { return form_; }
+  const DocumentName& Document() const { return document_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
   const ComparisonTable& Comparison() const { return comparison_; }
 
@@ -78,7 +83,7 @@ class PageSession {
 
   EstimateForm form_;
   std::vector<std::string> report_;
-  std::string documentName_;  // the file's name without its extension; empty for none
+  DocumentName document_;
   ComparisonTable comparison_;
   bool comparing_ = false;
 };

@@ -83,11 +83,9 @@
       box.querySelectorAll('.row').forEach((row, i) => { if (i > 0) row.hidden = !open; });
     }
     showReport(state.report);
-    if (before.title !== state.title) {
-      document.title = state.title;
-      $('PrintTitle').textContent = state.title;
-    }
+    if (before.title !== state.title) document.title = state.title;
     const print = state.print;
+    if (before.print.title !== print.title) $('PrintTitle').textContent = print.title;
     if (before.print.date !== print.date) $('PrintDate').textContent = print.date;
     if (String(before.print.inputs) !== String(print.inputs)) {
       $('PrintInputs').replaceChildren(...print.inputs.map((line) => {
