@@ -21,6 +21,7 @@
 #include "desktop/error_box.h"
 #include "desktop/estimate_document.h"
 #include "desktop/form_binding.h"
+#include "desktop/guide_window.h"
 #include "desktop/hints.h"
 #include "desktop/main_menu.h"
 #include "desktop/print/report_print.h"
@@ -184,6 +185,11 @@ void TFormCalc::MenuItem_ExitClick() {
 
 void TFormCalc::MenuItem_AboutClick() {
   ShowAboutBox(this, SiteAddress());
+}
+
+void TFormCalc::MenuItem_GuideClick() {
+  if (!guide_) guide_ = new GuideWindow(this);
+  guide_->ShowGuide();
 }
 
 void TFormCalc::MenuItem_CompareClick() {

@@ -27,6 +27,7 @@ class CountGroupBox;
 class EstimateDocument;
 class EstimateForm;
 class FormBinding;
+class GuideWindow;
 class MainMenu;
 
 // The calculator's one window: the inputs of an estimate in a scrolling column at the left,
@@ -109,6 +110,8 @@ class TFormCalc : public QWidget {
   void MenuItem_PrintClick();
   void MenuItem_ExitClick();
   void MenuItem_AboutClick();
+  // "Руководство" (F1): the user's guide in a window of its own.
+  void MenuItem_GuideClick();
   // "Сравнить блоки…": the comparison window beside this one, in step with the inputs.
   void MenuItem_CompareClick();
   // The maker's site with the version, as the link opens it.
@@ -156,6 +159,7 @@ class TFormCalc : public QWidget {
   std::unique_ptr<MainMenu> menu_;
   std::unique_ptr<EstimateDocument> document_;
   std::unique_ptr<BlockComparisonLink> comparison_;
+  GuideWindow* guide_ = nullptr;  // the window's child, made the first time it is asked for
 
   std::function<void()> firstCreateStep_;
 };

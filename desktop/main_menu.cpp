@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "desktop/qt_text.h"
+#include "guide/guide.h"
+
 namespace blockcalc {
 
 namespace {
@@ -75,6 +78,7 @@ MainMenu::MainMenu(QWidget& window, QLayout& client, Commands commands)
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [command] { command(); });
+    return action;
   };
   const Commands& c = commands_;
   QMenu* file = menu("MenuFile", QStringLiteral("&Файл"));
@@ -96,6 +100,11 @@ MainMenu::MainMenu(QWidget& window, QLayout& client, Commands commands)
   item(estimate, "MenuItem_Compare", QStringLiteral("&Сравнить блоки…"),
        QKeySequence(Qt::CTRL | Qt::Key_B), c.Compare);
   QMenu* help = menu("MenuHelp", QStringLiteral("&Справка"));
+  QAction* guide = item(help, "MenuItem_Guide", QStringLiteral("&") + ToQString(kGuideName),
+                        QKeySequence(Qt::Key_F1), c.Guide);
+  // Help is asked for from whichever of the program's windows has the keyboard.
+  guide->setShortcutContext(Qt::ApplicationShortcut);
+  help->addSeparator();
   item(help, "MenuItem_About", QStringLiteral("&О программе"), {}, c.About);
 }
 

@@ -30,6 +30,7 @@ class MainMenu : public QObject {
     std::function<void()> Print;
     std::function<void()> Exit;
     std::function<void()> Compare;
+    std::function<void()> Guide;
     std::function<void()> About;
   };
 

@@ -19,6 +19,8 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-liberation2
   # the estimate file's reader (header-only)
   nlohmann-json3-dev
+  # the user's guide as the site's page makes it, to hold against the program's guide window
+  cmark-gfm
   # printing: Qt PrintSupport with its CUPS plugin, and CUPS's own answer to a job
   libqt6printsupport6 libcups2-dev
   # printing tests: a private print spooler, reading its PDFs back, the fonts they name
@@ -61,6 +63,8 @@ elif [ "${1:-}" = web ]; then
     # the page's core in WebAssembly: Debian's emscripten, its optimiser's acorn, and node to
     # run what it builds at build time
     emscripten node-acorn nodejs
+    # the user's guide as a page of the site, from its Markdown
+    cmark-gfm
     # the browser tests: Debian's chromium, driven through its driver; the printed page read
     # back; the compressed sizes of the page's files
     chromium chromium-driver python3-selenium poppler-utils brotli

@@ -72,7 +72,8 @@ sleep 0.3
 # "Сравнение блоков" for the same house, opened with Ctrl+B, sorted by the load on the
 # foundation with a click on its heading.
 xdotool windowfocus --sync "$window"
-key ctrl+b
+# Typed, not sent to the window: a Ctrl sent with a key to a window stays held for Qt.
+xdotool key ctrl+b
 compare=
 for _ in $(seq 100); do
   compare=$(xdotool search --onlyvisible --name 'Сравнение блоков' 2>/dev/null | head -n 1 || true)
@@ -85,5 +86,18 @@ eval "$(xdotool getwindowgeometry --shell "$compare")"
 xdotool mousemove $((X + WIDTH - 70)) $((Y + 60)) click 1
 sleep 0.5
 import -window "$compare" "$out/window-compare.png"
+
+# The user's guide, opened with F1, which every window of the program takes.
+xdotool windowfocus --sync "$compare"
+xdotool key F1
+guide=
+for _ in $(seq 100); do
+  guide=$(xdotool search --onlyvisible --name 'Руководство' 2>/dev/null | head -n 1 || true)
+  [ -n "$guide" ] && break
+  sleep 0.05
+done
+[ -n "$guide" ] || { echo "the guide did not appear" >&2; exit 1; }
+sleep 0.5
+import -window "$guide" "$out/window-guide.png"
 echo "written: $out/window-open.png $out/window-report.png $out/window-menu.png" \
-  "$out/window-file-menu.png $out/window-compare.png"
+  "$out/window-file-menu.png $out/window-compare.png $out/window-guide.png"

@@ -1,7 +1,9 @@
 # Puts the page's files together in SITE: the style sheet, the script, the core, the icon, and
-# the service worker, whose cache is named by a digest of everything it serves, so that a new
-# build of the page replaces the old one in every browser that kept it.
-set(files index.html blockcalc.css blockcalc.js blockcalc-core.js blockcalc-core.wasm icon.svg)
+# the service worker, whose cache is named by a digest of everything it serves (the guide's
+# page too), so that a new build of the page replaces the old one in every browser that kept
+# it.
+set(files index.html guide.html blockcalc.css blockcalc.js blockcalc-core.js blockcalc-core.wasm
+          icon.svg)
 file(COPY_FILE ${SOURCE}/blockcalc.css ${SITE}/blockcalc.css ONLY_IF_DIFFERENT)
 file(COPY_FILE ${SOURCE}/blockcalc.js ${SITE}/blockcalc.js ONLY_IF_DIFFERENT)
 file(COPY_FILE ${CORE}/blockcalc-core.js ${SITE}/blockcalc-core.js ONLY_IF_DIFFERENT)

@@ -31,6 +31,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 HERE = pathlib.Path(__file__).resolve().parent
+GUIDE = HERE.parent.parent / "docs" / "guide.md"
 TESTS = []
 
 
@@ -666,9 +667,9 @@ def private_and_self_contained(ctx):
             }
         """)
         check("connect-src" in blocked, f"an off-origin request under the policy: {blocked}")
-    check(all(p.split("?")[0] in ("/", "/index.html", "/blockcalc.css", "/blockcalc.js",
-                                  "/blockcalc-core.js", "/blockcalc-core.wasm", "/icon.svg",
-                                  "/sw.js")
+    check(all(p.split("?")[0] in ("/", "/index.html", "/guide.html", "/blockcalc.css",
+                                  "/blockcalc.js", "/blockcalc-core.js", "/blockcalc-core.wasm",
+                                  "/icon.svg", "/sw.js")
               for p in ctx.server.paths), f"asked of the server: {sorted(set(ctx.server.paths))}")
 
 
@@ -695,6 +696,116 @@ def works_offline_once_opened(ctx):
         if server:
             server.stop()
     ctx.note(f"offline from its cache of {len(cached[1])} files")
+
+
+def first_heading_of_the_guide():
+    """The guide's first heading, from its Markdown in the repository."""
+    for line in GUIDE.read_text(encoding="utf-8").splitlines():
+        if line.startswith("# "):
+            return line[2:].strip()
+    raise Failure(f"{GUIDE} has no first heading")
+
+
+def open_guide(driver, width=1280, height=800):
+    """Follows "Справка", which opens the guide in a tab of its own; returns once its page has
+    loaded there, with the driver on it and the screen the calculator's tab had."""
+    before = set(driver.window_handles)
+    element(driver, "LinkGuide").click()
+    WebDriverWait(driver, 10).until(lambda d: len(set(d.window_handles) - before) == 1)
+    driver.switch_to.window((set(driver.window_handles) - before).pop())
+    viewport(driver, width, height)
+    WebDriverWait(driver, 10).until(
+        lambda d: d.execute_script("return document.readyState === 'complete'"))
+
+
+GUIDE_FACTS = """
+const links = [...document.querySelectorAll('#Guide a')].map((a) => a.getAttribute('href'));
+const dead = links.filter((href) => !href.startsWith('#') ||
+                                    !document.getElementById(decodeURIComponent(href.slice(1))));
+const h1 = document.querySelector('h1');
+return {
+  heading: h1 ? h1.textContent : null,
+  headingShown: h1 ? h1.getBoundingClientRect().height > 0 && getComputedStyle(h1).visibility === 'visible' : false,
+  headings: document.querySelectorAll('#Guide h2').length,
+  lists: document.querySelectorAll('#Guide li').length,
+  cells: document.querySelectorAll('#Guide td').length,
+  links: links.length, dead,
+  resources: performance.getEntriesByType('resource').map((e) => e.name),
+  addresses: [...document.querySelectorAll('[href], [src]')].map((e) => e.href || e.src),
+  origin: location.origin,
+  policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+  stylesheets: document.styleSheets.length,
+  width: document.documentElement.scrollWidth,
+  back: document.getElementById('LinkCalculator')?.getAttribute('href'),
+};
+"""
+
+
+@test
+def the_guide_opens_from_its_link_offline(ctx):
+    """"Справка" opens the user's guide, made from docs/guide.md, as a page of the site, also
+    with the server gone: its first heading, its contents leading to its sections, the page's
+    own policy and style, nothing asked of another origin, and the way back."""
+    server = Server(ctx.site)
+    try:
+        with browser() as driver:
+            open_page(driver, server.origin)
+            policy = driver.execute_script(
+                "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
+            driver.execute_script("await navigator.serviceWorker.ready;")
+            server.stop()
+            server = None
+            open_page(driver, driver.current_url.rsplit("/", 1)[0])
+            act(driver, ["calculate"])
+            calculator = driver.current_window_handle
+            open_guide(driver)
+            facts = driver.execute_script(GUIDE_FACTS)
+            check_equal(facts["heading"], first_heading_of_the_guide(), "the guide's first heading")
+            check(facts["headingShown"], "the first heading is shown")
+            check(driver.title.startswith("Руководство — "), f"the guide's title: {driver.title}")
+            check(facts["headings"] >= 10 and facts["lists"] >= 20 and facts["cells"] >= 10,
+                  f"the whole guide, sections, lists and tables: {facts}")
+            check(facts["links"] >= 10, f"the contents' links: {facts['links']}")
+            check_equal(facts["dead"], [], "links that lead to no section")
+            check_equal(facts["policy"], policy, "the guide's policy, the calculator's")
+            check(facts["stylesheets"] == 1, "the site's style sheet")
+            off = [name for name in facts["resources"] + facts["addresses"]
+                   if not name.startswith(facts["origin"] + "/")]
+            check_equal(off, [], "requests and links off the page's origin")
+            # A link of the contents brings its section to the top.
+            target = driver.execute_script("""
+                const link = document.querySelectorAll('#Guide a')[5];
+                link.click();
+                return decodeURIComponent(link.getAttribute('href').slice(1));
+            """)
+            WebDriverWait(driver, 5).until(lambda d: d.execute_script(
+                "return Math.abs(document.getElementById(arguments[0]).getBoundingClientRect().top) < 2",
+                target))
+            # The calculator is still in its own tab as it was; from the guide's tab the link
+            # leads back to it, offline too.
+            check_equal(facts["back"], "./", "the way back")
+            element(driver, "LinkCalculator").click()
+            WebDriverWait(driver, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+            driver.close()
+            driver.switch_to.window(calculator)
+            check_equal(report_lines(driver)[0], "Периметр ограждающих конструкций: 30 м",
+                        "the calculator in its tab, its report as it was")
+    finally:
+        if server:
+            server.stop()
+    ctx.note(f"{facts['headings']} sections, {facts['links']} links")
+
+
+@test
+def the_guide_reads_on_a_phone(ctx):
+    with browser(width=360, height=740) as driver:
+        open_page(driver, ctx.origin)
+        open_guide(driver, 360, 740)
+        facts = driver.execute_script(GUIDE_FACTS)
+        check_equal(facts["width"], 360, "the guide's width at 360 px (no sideways scrolling)")
+        back = element(driver, "LinkCalculator").rect
+        check(back["height"] >= 44 and back["width"] >= 44, f"the way back, {back}")
 
 
 def protocol_events(driver, method):
@@ -1015,6 +1126,12 @@ def no_accessibility_violations(ctx):
         found["the question"] = driver.execute_script(AXE_RUN)
         check_equal(element(driver, "SaveChangesBox").get_attribute("role"), "alertdialog",
                     "the question's role")
+        answer_question(driver, "cancel")
+        open_guide(driver)
+        driver.execute_script(script)
+        found["the guide"] = driver.execute_script(AXE_RUN)
+        viewport(driver, 360, 740)
+        found["the guide at 360 px"] = driver.execute_script(AXE_RUN)
     check_equal({k: v for k, v in found.items() if v}, {}, "axe-core's violations")
 
 
@@ -1122,7 +1239,7 @@ def every_list_shows_its_items_whole(ctx):
 
 
 def screenshots(ctx):
-    """The README's pictures of the page, at 360 x 740 and 1280 x 800."""
+    """The README's pictures of the page, at 360 x 740 and 1280 x 800, and of its guide."""
     folder = pathlib.Path(ctx.screenshots)
     with browser(width=1280, height=800) as driver:
         open_page(driver, ctx.origin)
@@ -1147,6 +1264,10 @@ def screenshots(ctx):
         driver.execute_script("document.activeElement.blur(); "
                               "document.getElementById('RichEdit').scrollIntoView()")
         driver.save_screenshot(str(folder / "web-360-report.png"))
+    with browser(width=1280, height=800) as driver:
+        open_page(driver, ctx.origin)
+        open_guide(driver)
+        driver.save_screenshot(str(folder / "web-guide-1280.png"))
 
 
 class Context:
