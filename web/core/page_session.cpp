@@ -200,6 +200,8 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   if (!documentName_.empty()) title = documentName_ + (unsaved ? "* — " : " — ") + title;
   json.Key("title").String(title);
   json.Key("unsaved").Bool(unsaved);
+  // The file the estimate was opened from or saved as, which the page names in itself too.
+  json.Key("file").String(documentName_.empty() ? std::string() : SaveName());
   // What paper carries above the report, as the desktop's PDF: the title, the date and the
   // inputs.
   json.Key("print").BeginObject();

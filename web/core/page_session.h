@@ -45,8 +45,8 @@ class PageSession {
   std::string SaveChangesQuestion() const;
 
   // What the page shows: every input's text, item, tick and enabled state, which groups are
-  // open, the report's lines, the title, whether anything is unsaved, and the comparison
-  // while it is open.
+  // open, the report's lines, the title, whether anything is unsaved, the file's name, and
+  // the comparison while it is open.
   std::string State() const;
 
   // The comparison: opened (computed for the form as it is), closed, a price typed in row
