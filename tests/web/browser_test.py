@@ -1126,7 +1126,7 @@ def a_calculation_you_see(ctx):
             act(driver, action)
         driver.execute_script("""
             window.__changes = 0;
-            new MutationObserver((records) => { window.__changes += 1; })
+            new MutationObserver((records) => { window.__changes += records.length; })
                 .observe(document.getElementById('RichEdit'),
                          {childList: true, subtree: true, characterData: true});""")
         for how in ("the button", "Enter in a field", "the button again, a new report"):
@@ -1165,6 +1165,46 @@ def a_calculation_you_see(ctx):
             if not all(p[2] for p in placed):
                 failures.append(f"at 1280 px, scrolled to {where}: the commands {placed}")
     check(not failures, "\n".join(failures))
+
+
+@test
+def numbers_stay_with_their_units(ctx):
+    """On phones' widths every report line that breaks breaks in its label: its number and
+    unit stay on one line («0.384 м3», never «0.384» above «м3»). The report's text is still
+    the report's, letter for letter, ordinary spaces and all, and so is what a copy takes."""
+    for width in (320, 360):
+        with browser(width=width, height=740) as driver:
+            open_page(driver, ctx.origin)
+            for action in HOUSE + [["calculate"]]:
+                act(driver, action)
+            lines = report_lines(driver)
+            found = driver.execute_script("""
+                const report = document.getElementById('RichEdit');
+                const parted = [];
+                let wrapped = 0;
+                for (const value of report.querySelectorAll('.value')) {
+                  const range = document.createRange();
+                  range.selectNodeContents(value);
+                  const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+                  if (tops.size > 1) parted.push(value.textContent);
+                  const line = document.createRange();
+                  line.setStartBefore(value.previousSibling);
+                  line.setEndAfter(value);
+                  if (new Set([...line.getClientRects()].map((r) => Math.round(r.top))).size > 1) wrapped += 1;
+                }
+                const selection = getSelection();
+                selection.selectAllChildren(report);
+                const copied = selection.toString();
+                selection.removeAllRanges();
+                return [parted, wrapped, copied];
+            """)
+            check_equal(found[0], [], f"at {width} px, numbers parted from their units")
+            check(found[1] > 0, f"at {width} px no line wraps: the case shows nothing")
+            # (A selection's text leaves out the empty line at the report's end.)
+            check_equal(found[2].rstrip("\n").split("\n"), "\n".join(lines).rstrip("\n").split("\n"),
+                        f"at {width} px, the report as copied")
+            check("\u00a0" not in found[2], "a no-break space in the copied report")
+    ctx.note(f"{len(lines)} lines")
 
 
 # Every element but the page itself whose content scrolls inside it, either way.
@@ -1441,8 +1481,11 @@ def installable_as_an_app_that_opens_offline(ctx):
             open_page(driver, driver.current_url.rsplit("/", 1)[0])
             offline = driver.execute_script("""
                 const out = [];
+                // From the service worker's cache itself: the browser's own cache may hold
+                // what it fetched for the installing.
                 for (const name of ['blockcalc.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png']) {
-                  try { out.push([name, (await fetch(name)).ok]); } catch (e) { out.push([name, String(e)]); }
+                  const kept = await caches.match(name);
+                  out.push([name, !!kept && kept.ok && (await fetch(name)).ok]);
                 }
                 return out;""")
             check_equal(offline, [[n, True] for n in ("blockcalc.webmanifest", "icon.svg",
@@ -1507,9 +1550,14 @@ def a_dark_theme_where_the_system_has_one(ctx):
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                {"media": "print",
                                 "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-        paper = driver.execute_script(
-            "return [getComputedStyle(document.body).color, getComputedStyle(document.documentElement).backgroundColor]")
-        check_equal(paper, ["rgb(0, 0, 0)", "rgb(255, 255, 255)"], "the print's ink and paper")
+        paper = driver.execute_script("""
+            return [document.documentElement, document.getElementById('RichEdit'),
+                    document.querySelector('#TableCompare tbody td')].map((el) => {
+              const style = getComputedStyle(el);
+              return [style.color, style.backgroundColor];
+            });""")
+        check_equal(paper, [["rgb(0, 0, 0)", "rgb(255, 255, 255)"], ["rgb(0, 0, 0)", "rgb(255, 255, 255)"],
+                            ["rgb(0, 0, 0)", "rgba(0, 0, 0, 0)"]], "the print's ink and paper")
     check_equal({k: v for k, v in found.items() if v}, {}, "axe-core's violations, dark")
 
 
