@@ -1615,31 +1615,30 @@ def the_file_and_what_is_unsaved_shown_in_the_page(ctx):
 
 
 def screenshots(ctx):
-    """The README's pictures of the page, at 360 x 740 and 1280 x 800."""
+    """The README's pictures of the page at 360, 768, 1280 and 1920 px, light and dark: the
+    house's report where «Расчитать» brought it, and the comparison (cards on a phone and a
+    tablet, the table on the wider screens)."""
     folder = pathlib.Path(ctx.screenshots)
-    with browser(width=1280, height=800) as driver:
-        open_page(driver, ctx.origin)
-        for action in [["type", "CSpinEdit_FrontCount", "2"], ["type", "Edit_FrontWidth", "8"],
-                       ["type", "Edit_FrontLong", "2,5"], ["type", "CSpinEdit_WindowCount", "4"],
-                       ["pick", "ComboBox_Window", 1], ["calculate"]]:
-            act(driver, action)
-        driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
-        driver.save_screenshot(str(folder / "web-1280.png"))
-        element(driver, "MenuItem_Compare").click()
-        driver.find_element(By.CSS_SELECTOR, "#TableCompare th:nth-child(13) button").click()
-        driver.execute_script("document.activeElement.blur(); "
-                              "document.querySelector('.table-frame').scrollLeft = 0; "
-                              "document.getElementById('FormCompare').scrollIntoView()")
-        driver.save_screenshot(str(folder / "web-compare-1280.png"))
-    with browser(width=360, height=740) as driver:
-        open_page(driver, ctx.origin)
-        driver.save_screenshot(str(folder / "web-360.png"))
-        for action in [["type", "CSpinEdit_WindowCount", "4"], ["pick", "ComboBox_Window", 1],
-                       ["calculate"]]:
-            act(driver, action)
-        driver.execute_script("document.activeElement.blur(); "
-                              "document.getElementById('RichEdit').scrollIntoView()")
-        driver.save_screenshot(str(folder / "web-360-report.png"))
+    for old in folder.glob("web-*.png"):
+        old.unlink()
+    for width, height in [(360, 740), (768, 1024), (1280, 800), (1920, 1080)]:
+        for scheme in ("light", "dark"):
+            with browser(width=width, height=height) as driver:
+                if scheme == "dark":
+                    dark(driver)
+                open_page(driver, ctx.origin)
+                for action in HOUSE + [["calculate"]]:
+                    act(driver, action)
+                settled(driver)
+                driver.execute_script("document.activeElement.blur()")
+                driver.save_screenshot(str(folder / f"web-{width}-{scheme}.png"))
+                element(driver, "MenuItem_Compare").click()
+                into_view(driver, driver.find_element(
+                    By.CSS_SELECTOR, "#TableCompare th:nth-child(13) button")).click()
+                driver.execute_script("document.activeElement.blur(); "
+                                      "document.getElementById('FormCompare').scrollIntoView()")
+                settled(driver)
+                driver.save_screenshot(str(folder / f"web-compare-{width}-{scheme}.png"))
 
 
 class Context:
