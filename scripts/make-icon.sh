@@ -6,6 +6,8 @@
 #     every size goes to the window system as the window opens, and that one alone would
 #     cost the start more time than all the smaller ones together.
 #   desktop/app/windows/blockcalc.ico (16, 32, 48 and 256 pixels): the Windows executable's icon.
+#   icons/png/blockcalc-192.png and -512.png: the page's icons for installing it as an app (a
+#     phone's home screen wants PNGs of these sizes beside the SVG).
 # Both are committed, so the build needs neither tool; run this again after changing the SVG.
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert.
 set -euo pipefail
@@ -22,6 +24,12 @@ mkdir -p icons/png
 for size in 16 24 32 48 64 128; do
   render "$size" "$work/$size.png"
   # Without ImageMagick's time stamps, so an unchanged SVG gives byte-identical files.
+  convert "$work/$size.png" -strip "png32:icons/png/blockcalc-$size.png"
+  echo "icons/png/blockcalc-$size.png"
+done
+
+for size in 192 512; do
+  render "$size" "$work/$size.png"
   convert "$work/$size.png" -strip "png32:icons/png/blockcalc-$size.png"
   echo "icons/png/blockcalc-$size.png"
 done

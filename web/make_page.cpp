@@ -22,16 +22,20 @@ void Replace(std::string& text, const std::string& mark, const std::string& by) 
   }
 }
 
-// The comparison's headings as buttons that sort by their column; "\n" breaks a heading.
+// The comparison's headings as buttons that sort by their column; "\n" breaks a heading in
+// the table (a space before it joins the words where the heading is one line, on a narrow
+// screen). Each heading in one line is also the label of its column's values in a block's card.
 std::string ComparisonHeadings() {
   using blockcalc::ComparisonTable;
   using blockcalc::web::HtmlEscape;
   std::string html;
   for (int c = 0; c < ComparisonTable::kColumns; ++c) {
     std::string heading = HtmlEscape(ComparisonTable::Heading(c));
-    Replace(heading, "\n", "<br>");
-    html += "<th scope=\"col\"><button type=\"button\" data-column=\"" + std::to_string(c) + "\">" +
-            heading + "</button></th>";
+    Replace(heading, "\n", " <br>");
+    html += "<th scope=\"col\" role=\"columnheader\" data-label=\"" +
+            HtmlEscape(ComparisonTable::HeadingLine(c)) +
+            "\"><button type=\"button\" data-column=\"" + std::to_string(c) + "\">" + heading +
+            "</button></th>";
   }
   return html;
 }

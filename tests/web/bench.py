@@ -8,16 +8,25 @@ asserts nothing, it prints a table.
 - navigation to a usable form: the median of LOADS cold loads (no HTTP cache, no service
   worker) from a local server, read from the Performance API, beside the same page as plain
   HTML: the same form and style sheet, no script and no WebAssembly;
+- the same on a phone: the CPU slowed 4 times and DevTools' "Slow 4G" network (562.5 ms
+  latency, 1.44 Mbit/s down, 675 kbit/s up), from a server that compresses what it sends
+  with gzip as a web host does; the page cold (its first visit) and warm (opened again, from
+  its service worker), beside the plain page cold. "Usable" is the later of the form's first
+  paint and its taking input: the core started for the page, the document parsed for the
+  plain one;
 - "Расчитать" to the report shown, and the comparison's full recompute: medians of many.
 """
 
 import gzip
+import http.server
+import io
 import pathlib
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import browser_test as bt  # noqa: E402
@@ -34,11 +43,86 @@ def sizes(site):
     return rows
 
 
+class GzipServer(bt.Server):
+    """The site served as a web host serves it: each file compressed with gzip for a browser
+    that takes it."""
+
+    def __init__(self, site):
+        self.paths = []
+        directory = str(site)
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=directory, **kwargs)
+
+            def log_message(self, *args):
+                pass
+
+            def send_head(self):
+                path = self.translate_path(self.path)
+                if pathlib.Path(path).is_dir():
+                    path = str(pathlib.Path(path) / "index.html")
+                if "gzip" not in self.headers.get("Accept-Encoding", "") or \
+                        not pathlib.Path(path).is_file():
+                    return super().send_head()
+                data = gzip.compress(pathlib.Path(path).read_bytes(), 9)
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                return io.BytesIO(data)
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.origin = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+
+# DevTools' "Slow 4G" (which it called "Fast 3G" before): its figures with its own factors.
+SLOW_4G = {"offline": False, "latency": 150 * 3.75, "downloadThroughput": 1.6e6 / 8 * 0.9,
+           "uploadThroughput": 750e3 / 8 * 0.9}
+
+PHONE_USABLE = """
+const paint = performance.getEntriesByName('first-contentful-paint')[0];
+const mark = performance.getEntriesByName('blockcalc-usable')[0];
+const nav = performance.getEntriesByType('navigation')[0];
+const input = mark ? mark.startTime : nav.domContentLoadedEventEnd;
+if (!paint || !input) return null;
+return Math.max(paint.startTime, input);
+"""
+
+
+def phone_times(driver, url, loads, ready, warm):
+    """Navigations on a phone's CPU and network, each to a usable form. Cold: nothing kept
+    from before; warm: the service worker answers, as on a second visit."""
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": not warm})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
+    driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+    times = []
+    try:
+        for _ in range(loads):
+            driver.get("about:blank")
+            driver.get(url)
+            bt.WebDriverWait(driver, 60).until(lambda d: d.execute_script(ready))
+            times.append(bt.WebDriverWait(driver, 10).until(
+                lambda d: d.execute_script(PHONE_USABLE)))
+    finally:
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                               {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                "uploadThroughput": -1})
+    return times
+
+
 def plain_page(site, folder):
     """The page without its script: the form as it is written, usable as soon as it is parsed."""
     html = (site / "index.html").read_text(encoding="utf-8")
     for script in ('<script src="blockcalc-core.js" defer></script>\n',
-                   '<script src="blockcalc.js" defer></script>\n'):
+                   '<script src="blockcalc.js" defer></script>\n',
+                   '<link rel="preload" href="blockcalc-core.wasm" as="fetch" type="application/wasm" crossorigin>\n'):
         html = html.replace(script, "")
     html = html.replace(" inert>", ">")
     (folder / "plain.html").write_text(html, encoding="utf-8")
@@ -133,6 +217,26 @@ def main():
                                   "return document.documentElement.dataset.ready === 'true'")
                 plain = load_times(driver, plain_server.origin + "/plain.html", loads,
                                    "return document.readyState !== 'loading'")
+            phone_loads = max(5, loads // 2)
+            page_host = GzipServer(site)
+            plain_host = GzipServer(folder)
+            try:
+                with bt.browser() as driver:
+                    bt.open_page(driver, page_host.origin)
+                    phone_cold = phone_times(driver, page_host.origin + "/", phone_loads,
+                                             "return document.documentElement.dataset.ready === 'true'",
+                                             warm=False)
+                    driver.execute_script("await navigator.serviceWorker.ready;")
+                    phone_warm = phone_times(driver, page_host.origin + "/", phone_loads,
+                                             "return document.documentElement.dataset.ready === 'true'",
+                                             warm=True)
+                    phone_plain = phone_times(driver, plain_host.origin + "/plain.html",
+                                              phone_loads,
+                                              "return document.readyState !== 'loading'",
+                                              warm=False)
+            finally:
+                page_host.stop()
+                plain_host.stop()
             with bt.browser() as driver:
                 bt.open_page(driver, page_server.origin)
                 shown, painted = driver.execute_script(CALCULATE)
@@ -146,6 +250,11 @@ def main():
     print("|---|---|---|---|")
     print(f"| navigation to a usable form, median of {loads} cold loads | {median(page):.1f} ms | "
           f"{median(plain):.1f} ms | ≤ 150 ms |")
+    print(f"| on a phone (CPU 4× slower, Slow 4G, gzip): navigation to a usable form, median of "
+          f"{phone_loads} cold loads | {median(phone_cold):.0f} ms | {median(phone_plain):.0f} ms | "
+          f"≤ 1,000 ms, ≤ 2× plain ({median(phone_cold) / median(phone_plain):.2f}×) |")
+    print(f"| the same, opened again (from the service worker), median of {phone_loads} | "
+          f"{median(phone_warm):.0f} ms | | ≤ 1,000 ms |")
     print(f"| \"Расчитать\" to the report in the page (median of 200) | {median(shown):.2f} ms | | "
           f"≤ 5 ms |")
     print(f"| \"Расчитать\" to the next frame painted (median of 200) | {median(painted):.2f} ms | | |")

@@ -135,10 +135,17 @@ def element(driver, name):
     return driver.find_element(By.ID, name)
 
 
+def into_view(driver, field):
+    """Scrolls the input to the middle of the screen, as a user does before tapping it: the
+    commands' bar at the foot of the screen covers what is scrolled just into view there."""
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", field)
+    return field
+
+
 def type_into(driver, name, text):
     """Selects the field's text and types over it, key by key; a leading minus last, after
     Home, as the desktop's test types it (alone it would read as 0 at once)."""
-    field = element(driver, name)
+    field = into_view(driver, element(driver, name))
     check(field.is_enabled(), f"{name} is disabled: nothing can be typed into it")
     field.click()
     field.send_keys(Keys.CONTROL, "a")
@@ -156,11 +163,11 @@ def act(driver, action):
     if verb == "type":
         type_into(driver, action[1], action[2])
     elif verb == "pick":
-        select = element(driver, action[1])
+        select = into_view(driver, element(driver, action[1]))
         check(select.is_enabled(), f"{action[1]} is disabled")
         Select(select).select_by_index(action[2])
     elif verb == "click":
-        box = element(driver, action[1])
+        box = into_view(driver, element(driver, action[1]))
         check(box.is_enabled(), f"{action[1]} is disabled")
         box.click()
     elif verb == "step":
@@ -310,17 +317,22 @@ def labels_units_hints_and_the_site_link(ctx):
         names = driver.execute_script("""
             const out = {};
             for (const el of document.querySelectorAll('#FormCalc input[id], #FormCalc select')) {
-              const label = [...el.labels].map((l) => l.textContent).join(' ');
               const hint = el.getAttribute('aria-describedby');
-              out[el.id] = [label, hint ? document.getElementById(hint).textContent : null,
+              out[el.id] = [null, hint ? document.getElementById(hint).textContent : null,
                             el.getAttribute('inputmode')];
             }
             return out;
         """)
+        # Named as a screen reader names them, the groups open: a hidden input has no name.
+        for count in ["CSpinEdit_FrontCount", "CSpinEdit_WindowCount", "CSpinEdit_DoorCount"]:
+            act(driver, ["type", count, "1"])
+        for name in names:
+            names[name][0] = element(driver, name).accessible_name
         check_equal(len(names), 31, "the form's inputs")
         check_equal(names["Edit_b"][0], "Длина строения, м", "Edit_b's name")
         check_equal(names["Edit_S"][0], "Общая площадь стен, м2", "Edit_S's name")
         check_equal(names["CheckBox_WindowS"][0], "Ввести общую площадь окон", "the window box's name")
+        check_equal(names["CSpinEdit_DoorCount"][0], "Количество дверей, шт", "a count's name")
         check_equal(names["ComboBox_Brick"][0], "Размеры блока", "the block list's name")
         check_equal(names["Edit_h"][1],
                     "Введите параметр высота конструкции по углам.\nВ случае если высота стен "
@@ -398,7 +410,6 @@ def keyboard_alone(ctx):
         element(driver, "MenuItem_Compare").send_keys(Keys.ENTER)
         check_equal(active(), "CompareHeading", "the focus on the comparison")
         driver.switch_to.active_element.send_keys(Keys.TAB)
-        driver.switch_to.active_element.send_keys(Keys.TAB)
         check_equal(driver.execute_script("return document.activeElement.dataset.column"), "0",
                     "the first heading reached with Tab")
         driver.switch_to.active_element.send_keys(Keys.ESCAPE)
@@ -446,7 +457,6 @@ def enter_in_every_kind_of_input_and_esc_in_the_comparison(ctx):
             ("its heading", "CompareHeading", None),
             ("a column's heading", None, "#TableCompare thead button"),
             ("a price", None, "#TableCompare tbody input"),
-            ("the table's frame", None, ".table-frame"),
             ("Сохранить в CSV…", "ButtonSaveCsv", None),
             ("Закрыть", "ButtonCloseCompare", None),
         ]
@@ -669,7 +679,8 @@ def private_and_self_contained(ctx):
         check("connect-src" in blocked, f"an off-origin request under the policy: {blocked}")
     check(all(p.split("?")[0] in ("/", "/index.html", "/guide.html", "/blockcalc.css",
                                   "/blockcalc.js", "/blockcalc-core.js", "/blockcalc-core.wasm",
-                                  "/icon.svg", "/sw.js")
+                                  "/icon.svg", "/blockcalc.webmanifest", "/icon-192.png",
+                                  "/icon-512.png", "/sw.js")
               for p in ctx.server.paths), f"asked of the server: {sorted(set(ctx.server.paths))}")
 
 
@@ -1166,19 +1177,11 @@ def usable_at_360_px_with_a_thumb(ctx):
         """
         check(driver.execute_script(inside, "ErrorBox"), "the alert on the screen")
         error_box(driver)
-        # The comparison (its own row a fault): the table scrolls in its frame, the page does
-        # not; the blocks' names stay in view; the box lines up with the report's.
+        # The comparison (its own row a fault): the page does not scroll sideways; the box
+        # lines up with the report's.
         element(driver, "MenuItem_Compare").click()
         check_equal(driver.execute_script("return document.documentElement.scrollWidth"), 360,
                     "the page's width with the comparison open")
-        held = driver.execute_script("""
-            const frame = document.querySelector('.table-frame');
-            frame.scrollLeft = 300;
-            const name = document.querySelector('#TableCompare tbody th');
-            return [frame.scrollLeft,
-                    name.getBoundingClientRect().left - frame.getBoundingClientRect().left];
-        """)
-        check(held[0] > 0 and abs(held[1]) < 1, f"the names held at the left, scrolled {held}")
         compare = element(driver, "FormCompare").rect
         report = element(driver, "RichEdit").rect
         check_equal((compare["x"], compare["width"]), (report["x"], report["width"]),
@@ -1194,19 +1197,6 @@ def usable_at_360_px_with_a_thumb(ctx):
         report = element(driver, "RichEdit").rect
         form = element(driver, "FormCalc").rect
         check(report["x"] >= form["x"] + form["width"], "the report beside the inputs at 1280 px")
-        # A long report scrolls in its box, and the box is on the screen whole from the start.
-        for action in [["type", "CSpinEdit_FrontCount", "2"],
-                       ["type", "CSpinEdit_WindowCount", "4"], ["type", "CSpinEdit_DoorCount", "2"],
-                       ["calculate"]]:
-            act(driver, action)
-        box = driver.execute_script("""
-            window.scrollTo(0, 0);
-            const report = document.getElementById('RichEdit');
-            return [report.scrollHeight > report.clientHeight,
-                    report.getBoundingClientRect().bottom, innerHeight];
-        """)
-        check(box[0] and box[1] <= box[2],
-              f"the long report's box on the screen (its bottom at {box[1]:.0f} of {box[2]})")
 
 
 @test
@@ -1238,32 +1228,572 @@ def every_list_shows_its_items_whole(ctx):
             check_equal(cut, [], f"list items cut at {width} px")
 
 
-def screenshots(ctx):
-    """The README's pictures of the page, at 360 x 740 and 1280 x 800, and of its guide."""
-    folder = pathlib.Path(ctx.screenshots)
-    with browser(width=1280, height=800) as driver:
-        open_page(driver, ctx.origin)
-        for action in [["type", "CSpinEdit_FrontCount", "2"], ["type", "Edit_FrontWidth", "8"],
-                       ["type", "Edit_FrontLong", "2,5"], ["type", "CSpinEdit_WindowCount", "4"],
-                       ["pick", "ComboBox_Window", 1], ["calculate"]]:
-            act(driver, action)
-        driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
-        driver.save_screenshot(str(folder / "web-1280.png"))
-        element(driver, "MenuItem_Compare").click()
-        driver.find_element(By.CSS_SELECTOR, "#TableCompare th:nth-child(13) button").click()
-        driver.execute_script("document.activeElement.blur(); "
-                              "document.querySelector('.table-frame').scrollLeft = 0; "
-                              "document.getElementById('FormCompare').scrollIntoView()")
-        driver.save_screenshot(str(folder / "web-compare-1280.png"))
+# --- the page as people use it: a phone, a wide screen, paper, a dark theme, an app ----------
+
+# A house of 10 x 8 x 3 m with two gables, six windows and two doors: the longest report.
+HOUSE = [["type", "Edit_b", "10"], ["type", "Edit_a", "8"], ["type", "Edit_h", "3"],
+         ["type", "CSpinEdit_FrontCount", "2"], ["type", "Edit_FrontWidth", "8"],
+         ["type", "Edit_FrontLong", "2,5"], ["type", "CSpinEdit_WindowCount", "6"],
+         ["pick", "ComboBox_Window", 1], ["type", "CSpinEdit_DoorCount", "2"],
+         ["pick", "ComboBox_Door", 3]]
+
+
+def settled(driver):
+    """Waits until the page has stopped scrolling (a smooth scroll takes a few frames)."""
+    last = None
+    for _ in range(100):
+        now = driver.execute_script("""
+            await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+            return scrollY;""")
+        if now == last:
+            return now
+        last = now
+    raise Failure("the page goes on scrolling")
+
+
+def zoomed(driver, width, height, scale):
+    """The screen at `scale` times the page's size: 1280 x 800 at 200 % is 640 x 400 in CSS px."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": scale,
+                            "mobile": False})
+
+
+# Where the commands stand: their boxes, and whether each is the element at its own centre
+# (not under anything) and on the screen.
+AT_HAND = """
+return ['ButtonCalc', 'ButtonPrint'].map((id) => {
+  const r = document.getElementById(id).getBoundingClientRect();
+  const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+  return [id, Math.round(r.top), r.top >= 0 && r.bottom <= innerHeight && hit && hit.id === id];
+});
+"""
+
+
+@test
+def a_calculation_you_see(ctx):
+    """At 360 x 740, "Расчитать" (or Enter in a field) brings the report's top into view, the
+    report is written into its live region once, and the focus stays where it was. The
+    commands are on the screen wherever the page is scrolled, on a phone and at 1280 x 800."""
+    failures = []
     with browser(width=360, height=740) as driver:
         open_page(driver, ctx.origin)
-        driver.save_screenshot(str(folder / "web-360.png"))
-        for action in [["type", "CSpinEdit_WindowCount", "4"], ["pick", "ComboBox_Window", 1],
-                       ["calculate"]]:
+        for action in HOUSE:
             act(driver, action)
-        driver.execute_script("document.activeElement.blur(); "
-                              "document.getElementById('RichEdit').scrollIntoView()")
-        driver.save_screenshot(str(folder / "web-360-report.png"))
+        driver.execute_script("""
+            window.__changes = 0;
+            new MutationObserver((records) => { window.__changes += records.length; })
+                .observe(document.getElementById('RichEdit'),
+                         {childList: true, subtree: true, characterData: true});""")
+        for how in ("the button", "Enter in a field", "the button again, a new report"):
+            driver.execute_script("window.scrollTo(0, 0); window.__changes = 0;")
+            settled(driver)
+            if how == "Enter in a field":
+                act(driver, ["type", "Edit_h", "3,1"])
+                act(driver, ["enter", "Edit_h"])
+            else:
+                if how.endswith("a new report"):
+                    act(driver, ["type", "Edit_h", "3,2"])
+                    driver.execute_script("window.scrollTo(0, 0)")
+                element(driver, "ButtonCalc").click()
+            settled(driver)
+            shown = driver.execute_script("""
+                const top = document.querySelector('.report').getBoundingClientRect().top;
+                return [top, innerHeight, window.__changes, document.activeElement.id];""")
+            focus = "Edit_h" if how == "Enter in a field" else "ButtonCalc"
+            if not (0 <= shown[0] <= shown[1] / 2 and shown[2] == 1 and shown[3] == focus):
+                failures.append(f"{how}: the report's top at {shown[0]:.0f} of {shown[1]}, "
+                                f"{shown[2]} changes of the live region, the focus on {shown[3]}")
+        for where in ("0", "document.body.scrollHeight / 3", "document.body.scrollHeight"):
+            driver.execute_script(f"window.scrollTo(0, {where})")
+            settled(driver)
+            placed = driver.execute_script(AT_HAND)
+            if not all(p[2] for p in placed):
+                failures.append(f"at 360 px, scrolled to {where}: the commands {placed}")
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for action in HOUSE[:3]:
+            act(driver, action)
+        for where in ("0", "document.body.scrollHeight / 3"):
+            driver.execute_script(f"window.scrollTo(0, {where})")
+            settled(driver)
+            placed = driver.execute_script(AT_HAND)
+            if not all(p[2] for p in placed):
+                failures.append(f"at 1280 px, scrolled to {where}: the commands {placed}")
+    check(not failures, "\n".join(failures))
+
+
+@test
+def numbers_stay_with_their_units(ctx):
+    """On phones' widths every report line that breaks breaks in its label: its number and
+    unit stay on one line («0.384 м3», never «0.384» above «м3»). The report's text is still
+    the report's, letter for letter, ordinary spaces and all, and so is what a copy takes."""
+    for width in (320, 360):
+        with browser(width=width, height=740) as driver:
+            open_page(driver, ctx.origin)
+            for action in HOUSE + [["calculate"]]:
+                act(driver, action)
+            lines = report_lines(driver)
+            found = driver.execute_script("""
+                const report = document.getElementById('RichEdit');
+                const parted = [];
+                let wrapped = 0;
+                for (const value of report.querySelectorAll('.value')) {
+                  const range = document.createRange();
+                  range.selectNodeContents(value);
+                  const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+                  if (tops.size > 1) parted.push(value.textContent);
+                  const line = document.createRange();
+                  line.setStartBefore(value.previousSibling);
+                  line.setEndAfter(value);
+                  if (new Set([...line.getClientRects()].map((r) => Math.round(r.top))).size > 1) wrapped += 1;
+                }
+                const selection = getSelection();
+                selection.selectAllChildren(report);
+                const copied = selection.toString();
+                selection.removeAllRanges();
+                return [parted, wrapped, copied];
+            """)
+            check_equal(found[0], [], f"at {width} px, numbers parted from their units")
+            check(found[1] > 0, f"at {width} px no line wraps: the case shows nothing")
+            # (A selection's text leaves out the empty line at the report's end.)
+            check_equal(found[2].rstrip("\n").split("\n"), "\n".join(lines).rstrip("\n").split("\n"),
+                        f"at {width} px, the report as copied")
+            check("\u00a0" not in found[2], "a no-break space in the copied report")
+    ctx.note(f"{len(lines)} lines")
+
+
+# Every element but the page itself whose content scrolls inside it, either way.
+SCROLLERS = """
+const found = [];
+for (const el of document.querySelectorAll('body *')) {
+  const s = getComputedStyle(el);
+  const across = ['auto', 'scroll'].includes(s.overflowX) && el.scrollWidth > el.clientWidth;
+  const down = ['auto', 'scroll'].includes(s.overflowY) && el.scrollHeight > el.clientHeight;
+  if (across || down) found.push(`${el.id || el.className} ${el.scrollWidth}x${el.scrollHeight} in ${el.clientWidth}x${el.clientHeight}`);
+}
+return found;
+"""
+
+# The report's last line scrolled to, as a reader scrolls the page to it: on the screen, and
+# not under anything (the commands' bar).
+LAST_LINE = """
+const values = document.querySelectorAll('#RichEdit .value');
+const last = values[values.length - 1];
+last.scrollIntoView({block: 'end'});
+await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+const r = last.getBoundingClientRect();
+const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+return [last.parentElement.id, r.top >= 0 && r.bottom <= innerHeight && hit === last,
+        Math.round(r.bottom), innerHeight];
+"""
+
+
+@test
+def nothing_scrolls_inside_the_page(ctx):
+    """The longest report at 1280 x 800 and at 200 % zoom (640 x 400 in CSS px), with the
+    comparison open too: no element scrolls inside the scrolling page, and the report's last
+    line can be scrolled to and read."""
+    failures = []
+    for width, height, scale in [(1280, 800, 1), (1280, 800, 2), (1920, 1080, 1)]:
+        with browser(width=width, height=height) as driver:
+            zoomed(driver, width // scale, height // scale, scale)
+            open_page(driver, ctx.origin)
+            for action in HOUSE + [["calculate"]]:
+                act(driver, action)
+            size = f"{width // scale} x {height // scale} at {scale * 100} %"
+            check_equal(len(report_lines(driver)), 39, f"{size}: the report's lines")
+            for state in ("a report", "the comparison open"):
+                if state == "the comparison open":
+                    element(driver, "MenuItem_Compare").click()
+                found = driver.execute_script(SCROLLERS)
+                if found:
+                    failures.append(f"{size}, {state}: scrolling inside the page: {found}")
+                last = driver.execute_script(LAST_LINE)
+                if not last[1]:
+                    failures.append(f"{size}, {state}: the report's last line hidden (its bottom "
+                                    f"at {last[2]} of {last[3]})")
+    check(not failures, "\n".join(failures))
+
+
+COMPARISON_FIT = """
+const frame = document.querySelector('.table-frame');
+const table = document.getElementById('TableCompare');
+const width = document.documentElement.clientWidth;
+const out = {page: document.documentElement.scrollWidth, width, table: table.scrollWidth,
+             frame: frame.clientWidth, right: Math.round(table.getBoundingClientRect().right),
+             cut: [], unlabelled: []};
+for (const cell of table.querySelectorAll('th, td')) {
+  const r = cell.getBoundingClientRect();
+  if (cell.scrollWidth > cell.clientWidth + 1 || r.right > width + 0.5 || r.left < -0.5) {
+    out.cut.push(`${cell.textContent.slice(0, 40)} ${Math.round(r.left)}..${Math.round(r.right)}`);
+  }
+}
+const heads = [...table.tHead.rows[0].cells].map((th) => th.dataset.label);
+for (const tr of table.tBodies[0].rows) {
+  [...tr.cells].forEach((cell, i) => {
+    if (cell.tagName !== 'TD' || cell.classList.contains('fault')) return;
+    const label = getComputedStyle(cell, '::before').content;
+    if (label !== 'none' && label !== JSON.stringify(heads[i])) out.unlabelled.push(`${i}: ${label}`);
+  });
+}
+out.cards = getComputedStyle(table.tBodies[0].rows[0]).display !== 'table-row';
+const name = [...table.tBodies[0].rows].find((tr) => tr.classList.contains('current')).cells[0];
+out.nameLines = Math.round(name.getBoundingClientRect().height /
+                           parseFloat(getComputedStyle(name).lineHeight || '20'));
+return out;
+"""
+
+
+@test
+def the_comparison_fits_its_screen(ctx):
+    """With the form's own block in it («…, из формы расчёта», the longest name): at 1280 and
+    1920 px the whole table within the page, nothing scrolled sideways and no cell cut, the
+    long name wrapped; at 360 and 768 px a card per block, each value with its heading, all of
+    it within the screen."""
+    failures = []
+    for width, cards in [(1920, False), (1280, False), (768, True), (360, True)]:
+        with browser(width=width, height=800) as driver:
+            open_page(driver, ctx.origin)
+            act(driver, ["type", "Edit_BrickPrice", "150"])
+            element(driver, "MenuItem_Compare").click()
+            fit = driver.execute_script(COMPARISON_FIT)
+            problems = []
+            if fit["page"] > fit["width"] or fit["table"] > fit["frame"] or fit["right"] > fit["width"]:
+                problems.append(f"the table {fit['table']} px in a frame of {fit['frame']}, its "
+                                f"right edge at {fit['right']}, the page {fit['page']} px wide")
+            if fit["cut"]:
+                problems.append(f"cells cut or off the screen: {fit['cut'][:4]}")
+            if fit["cards"] != cards:
+                problems.append(f"cards {fit['cards']}")
+            if cards and fit["unlabelled"]:
+                problems.append(f"values without their heading: {fit['unlabelled'][:4]}")
+            if not cards and fit["nameLines"] < 2 and width == 1280:
+                problems.append("the form's own block's name on one line")
+            if problems:
+                failures.append(f"at {width} px: " + "; ".join(problems))
+            ctx.note(f"{width} px: {fit['table']} px in {fit['frame']}")
+    check(not failures, "\n".join(failures))
+
+
+HINTS_SHOWN = """
+const shown = [];
+for (const hint of document.querySelectorAll('#FormCalc .hint')) {
+  const r = hint.getBoundingClientRect();
+  if (r.width > 0 && r.height > 0) shown.push(hint.id);
+}
+return shown;
+"""
+
+# The boxes of the shown hints that overlap another input, button, list or link, the page
+# scrolled to its end: there the commands stand where the form ends, and a bar fixed at the
+# foot of the screen (which everything scrolls under by design) is left out.
+HINTS_OVER = """
+window.scrollTo(0, document.body.scrollHeight);
+await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+const floating = (el) => {
+  for (let e = el; e; e = e.parentElement) if (getComputedStyle(e).position === 'fixed') return true;
+  return false;
+};
+const over = [];
+const controls = [...document.querySelectorAll('#FormCalc input, #FormCalc select, #FormCalc button, #FormCalc a')]
+  .filter((el) => !el.hidden && el.type !== 'file' && el.getClientRects().length > 0 && !floating(el));
+for (const hint of document.querySelectorAll('#FormCalc .hint')) {
+  const h = hint.getBoundingClientRect();
+  if (h.width === 0 || h.height === 0) continue;
+  for (const el of controls) {
+    const r = (el.type === 'checkbox' ? el.labels[0] : el).getBoundingClientRect();
+    if (r.left < h.right - 0.5 && h.left < r.right - 0.5 && r.top < h.bottom - 0.5 && h.top < r.bottom - 0.5) {
+      over.push(`${hint.id} over ${el.id || el.textContent}`);
+    }
+  }
+}
+return over;
+"""
+
+
+@test
+def hints_never_cover_an_input(ctx):
+    """Every hint, shown by its "?" (all at once, the groups open), stands in the page's flow
+    and covers no input, list, box or button: the door count's not the commands either. The
+    focus alone shows none. The button says whether its hint is shown, and hides it again."""
+    failures = []
+    for width, height in [(360, 740), (768, 1024), (1280, 800)]:
+        with browser(width=width, height=height) as driver:
+            open_page(driver, ctx.origin)
+            for count in ["CSpinEdit_FrontCount", "CSpinEdit_WindowCount", "CSpinEdit_DoorCount"]:
+                act(driver, ["type", count, "1"])
+            hinted = driver.execute_script(
+                "return [...document.querySelectorAll('[aria-describedby$=\"-hint\"]')].map((e) => e.id)")
+            check_equal(len(hinted), 15, "the inputs with a hint")
+            for name in hinted:
+                driver.execute_script("document.getElementById(arguments[0]).focus()", name)
+                shown = driver.execute_script(HINTS_SHOWN)
+                if shown:
+                    failures.append(f"at {width} px, the focus on {name} shows {shown}")
+            toggles = driver.find_elements(By.CSS_SELECTOR, "#FormCalc .hint-toggle")
+            check_equal(len(toggles), 15, "the hints' buttons")
+            for toggle in toggles:
+                into_view(driver, toggle).click()
+            shown = driver.execute_script(HINTS_SHOWN)
+            if len(shown) != 15:
+                failures.append(f"at {width} px, {len(shown)} hints shown by their buttons")
+            expanded = {t.get_attribute("aria-expanded") for t in toggles}
+            if expanded != {"true"}:
+                failures.append(f"at {width} px, the buttons' aria-expanded: {expanded}")
+            over = driver.execute_script(HINTS_OVER)
+            if over:
+                failures.append(f"at {width} px: {over}")
+            for toggle in toggles:
+                into_view(driver, toggle).click()
+            if driver.execute_script(HINTS_SHOWN):
+                failures.append(f"at {width} px, hints still shown after their buttons again")
+    check(not failures, "\n".join(failures))
+
+
+def print_pdf(driver):
+    """The page printed as the browser prints it (A4, as the page asks), and its pages: their
+    sizes and text."""
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF",
+                                                  {"preferCSSPageSize": True})["data"])
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "page.pdf"
+        path.write_bytes(pdf)
+        info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", str(path)], check=True,
+                              capture_output=True, text=True).stdout
+        pages = int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+        points = [[float(n) for n in line.split(":", 1)[1].split("pts")[0].split(" x ")]
+                  for line in info.splitlines() if line.startswith("Page") and " size:" in line]
+        # A4 is 595.28 x 841.89 pt; Chromium rounds it to its own units.
+        a4 = lambda w, h: abs(w - 595.28) < 1 and abs(h - 841.89) < 1
+        sizes = ["A4" if a4(w, h) else "A4 sideways" if a4(h, w) else f"{w} x {h}"
+                 for w, h in points]
+        texts = [subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), "-layout", str(path), "-"],
+                                check=True, capture_output=True, text=True).stdout
+                 for n in range(1, pages + 1)]
+    return pages, sizes, texts
+
+
+@test
+def printed_on_one_a4_page_with_the_comparison_after_it(ctx):
+    """The longest report with its inputs fits one A4 page; an open comparison is printed too,
+    on a second page turned sideways, every block in it; closed, it is not printed."""
+    portrait, landscape = "A4", "A4 sideways"
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for action in HOUSE + [["calculate"]]:
+            act(driver, action)
+        lines = [line for line in report_lines(driver) if line]
+        pages, sizes, texts = print_pdf(driver)
+        check_equal((pages, sizes), (1, [portrait]), "the estimate's pages and their sizes")
+        check(lines[-1] in texts[0], f"the report's last line on the page: {texts[0][-300:]}")
+        element(driver, "MenuItem_Compare").click()
+        names = [row[0] for row in comparison_rows(driver)]
+        pages, sizes, texts = print_pdf(driver)
+        check_equal((pages, sizes), (2, [portrait, landscape]),
+                    "with the comparison open: the pages and their sizes")
+        check("Сравнение блоков" in texts[1] and all(n in texts[1] for n in names),
+              f"the comparison on the second page: {texts[1][:400]}")
+        check("Сохранить в CSV" not in texts[1], "the comparison's buttons printed")
+        element(driver, "ButtonCloseCompare").click()
+        check_equal(print_pdf(driver)[0], 1, "the pages with the comparison closed again")
+    ctx.note(f"{len(lines)} lines on one page")
+
+
+@test
+def installable_as_an_app_that_opens_offline(ctx):
+    """Chromium finds the web app's manifest with no error and nothing that stops installing
+    it: a name, standalone, the program's icon as SVG and as PNGs of 192 and 512 px. The
+    service worker keeps the manifest and the icons with the page, so the installed app opens
+    offline with its icon."""
+    server = Server(ctx.site)
+    try:
+        with browser() as driver:
+            open_page(driver, server.origin)
+            driver.execute_script("await navigator.serviceWorker.ready;")
+            got = driver.execute_cdp_cmd("Page.getAppManifest", {})
+            check_equal(got["errors"], [], "the manifest's errors")
+            check(got["url"].endswith("/blockcalc.webmanifest"), f"the manifest: {got['url']}")
+            manifest = got.get("manifest", {})
+            check_equal((manifest.get("name"), manifest.get("display"), manifest.get("startUrl")),
+                        (PROGRAM, "kStandalone", server.origin + "/"), "the app's name, display, start")
+            icons = {(i["url"].rsplit("/", 1)[1], i["sizes"]) for i in manifest.get("icons", [])}
+            check_equal(icons, {("icon.svg", "0x0"), ("icon-192.png", "192x192"),
+                                ("icon-512.png", "512x512")}, "the app's icons")
+            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+            check_equal(errors["installabilityErrors"], [], "what stops installing it")
+            pngs = driver.execute_script("""
+                const sizes = [];
+                for (const name of ['icon-192.png', 'icon-512.png']) {
+                  const image = new Image();
+                  image.src = name;
+                  await image.decode();
+                  sizes.push([image.naturalWidth, image.naturalHeight]);
+                }
+                return sizes;""")
+            check_equal(pngs, [[192, 192], [512, 512]], "the PNG icons' sizes")
+            server.stop()
+            server = None
+            open_page(driver, driver.current_url.rsplit("/", 1)[0])
+            offline = driver.execute_script("""
+                const out = [];
+                // From the service worker's cache itself: the browser's own cache may hold
+                // what it fetched for the installing.
+                for (const name of ['blockcalc.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png']) {
+                  const kept = await caches.match(name);
+                  out.push([name, !!kept && kept.ok && (await fetch(name)).ok]);
+                }
+                return out;""")
+            check_equal(offline, [[n, True] for n in ("blockcalc.webmanifest", "icon.svg",
+                                                      "icon-192.png", "icon-512.png")],
+                        "the manifest and icons offline")
+    finally:
+        if server:
+            server.stop()
+
+
+def dark(driver):
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                           {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+
+
+@test
+def a_dark_theme_where_the_system_has_one(ctx):
+    """Under a dark system theme the page is dark, its fields and lists too, and axe-core finds
+    no violation (its contrast rules among them): the page, with a report, the comparison
+    open, at 360 px with the blocks as cards, the alert and the question. On paper it is
+    black on white all the same."""
+    if not ctx.axe:
+        raise Failure("axe-core was not given (--axe)")
+    script = pathlib.Path(ctx.axe).read_text(encoding="utf-8")
+    luminance = """
+        const rgb = (color) => color.match(/[0-9.]+/g).slice(0, 3).map(Number);
+        const dark = (color) => rgb(color).reduce((a, b) => a + b) / 3 < 80;
+        return [document.documentElement, document.body, document.getElementById('RichEdit'),
+                document.getElementById('Edit_b'), document.getElementById('ComboBox_Brick')]
+          .map((el) => [el.id || el.tagName, getComputedStyle(el).backgroundColor,
+                        getComputedStyle(el).backgroundColor === 'rgba(0, 0, 0, 0)' ||
+                        dark(getComputedStyle(el).backgroundColor)]);"""
+    with browser() as driver:
+        dark(driver)
+        open_page(driver, ctx.origin)
+        backgrounds = driver.execute_script(luminance)
+        check(all(b[2] for b in backgrounds), f"the page's backgrounds: {backgrounds}")
+        check_equal(driver.execute_script(
+            "return getComputedStyle(document.documentElement).colorScheme"), "light dark",
+            "the colour schemes the page has")
+        found = {}
+        driver.execute_script(script)
+        found["the page"] = driver.execute_script(AXE_RUN)
+        for action in HOUSE + [["type", "Edit_BrickPrice", "150"], ["calculate"]]:
+            act(driver, action)
+        for toggle in driver.find_elements(By.CSS_SELECTOR, "#FormCalc .hint-toggle")[:3]:
+            into_view(driver, toggle).click()
+        found["a report, hints shown"] = driver.execute_script(AXE_RUN)
+        element(driver, "MenuItem_Compare").click()
+        found["the comparison"] = driver.execute_script(AXE_RUN)
+        viewport(driver, 360, 740)
+        found["the comparison's cards at 360 px"] = driver.execute_script(AXE_RUN)
+        act(driver, ["type", "Edit_BrickLong", "0"])
+        act(driver, ["calculate"])
+        found["the alert"] = driver.execute_script(AXE_RUN)
+        error_box(driver)
+        element(driver, "MenuItem_New").click()
+        check(question_box(driver), "the question is open")
+        found["the question"] = driver.execute_script(AXE_RUN)
+        answer_question(driver, "cancel")
+        pages, _, _ = print_pdf(driver)
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                               {"media": "print",
+                                "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        paper = driver.execute_script("""
+            return [document.documentElement, document.getElementById('RichEdit'),
+                    document.querySelector('#TableCompare tbody td')].map((el) => {
+              const style = getComputedStyle(el);
+              return [style.color, style.backgroundColor];
+            });""")
+        check_equal(paper, [["rgb(0, 0, 0)", "rgb(255, 255, 255)"], ["rgb(0, 0, 0)", "rgb(255, 255, 255)"],
+                            ["rgb(0, 0, 0)", "rgba(0, 0, 0, 0)"]], "the print's ink and paper")
+    check_equal({k: v for k, v in found.items() if v}, {}, "axe-core's violations, dark")
+
+
+@test
+def accessible_names_without_stray_blanks(ctx):
+    """The name a screen reader gives every control of the page, the comparison's included, is
+    its words with single spaces between them and none before a comma («Длина строения, м»,
+    not «Длина строения , м»)."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for count in ["CSpinEdit_FrontCount", "CSpinEdit_WindowCount", "CSpinEdit_DoorCount"]:
+            act(driver, ["type", count, "1"])
+        act(driver, ["type", "Edit_BrickPrice", "150"])
+        element(driver, "MenuItem_Compare").click()
+        controls = driver.find_elements(
+            By.CSS_SELECTOR, "input:not([type=file]), select, button, a[href]")
+        stray = []
+        for control in controls:
+            if not control.is_displayed():
+                continue
+            name = control.accessible_name
+            if not name or name != " ".join(name.split()) or " ," in name or " ." in name:
+                stray.append(f"{control.get_attribute('id') or control.tag_name}: «{name}»")
+        check_equal(stray, [], "names with stray blanks")
+        heading = driver.find_element(By.CSS_SELECTOR, "#TableCompare th:nth-child(3) button")
+        check_equal(heading.accessible_name, "Толщина стены, мм", "a heading's name")
+    ctx.note(f"{len(controls)} controls")
+
+
+@test
+def the_file_and_what_is_unsaved_shown_in_the_page(ctx):
+    """The page itself names the estimate's file, or «Новый расчёт», and says while anything is
+    unsaved; a short notice says that a file was saved or opened, and goes."""
+    downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+    shown = lambda d: (element(d, "DocumentName").text, element(d, "Notice").text)
+    try:
+        with browser(downloads=downloads) as driver:
+            open_page(driver, ctx.origin)
+            check_equal(shown(driver), ("Новый расчёт", ""), "as the page opens")
+            act(driver, ["type", "Edit_b", "11"])
+            check_equal(shown(driver)[0], "Новый расчёт, не сохранён", "typed into")
+            element(driver, "MenuItem_Save").click()
+            check_equal(shown(driver), ("Файл «Расчёт.blockcalc»", "Файл «Расчёт.blockcalc» сохранён."),
+                        "saved")
+            check(element(driver, "Notice").is_displayed(), "the notice on the screen")
+            WebDriverWait(driver, 10).until(lambda d: not element(d, "Notice").is_displayed())
+            act(driver, ["open", "estimate-version-1.blockcalc"])
+            check_equal(shown(driver), ("Файл «estimate-version-1.blockcalc»",
+                                        "Открыт файл «estimate-version-1.blockcalc»."), "opened")
+            act(driver, ["type", "Edit_a", "20"])
+            check_equal(shown(driver)[0], "Файл «estimate-version-1.blockcalc», изменения не сохранены",
+                        "the file changed")
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+
+
+def screenshots(ctx):
+    """The README's pictures of the page at 360, 768, 1280 and 1920 px, light and dark: the
+    house's report where «Расчитать» brought it, and the comparison (cards on a phone and a
+    tablet, the table on the wider screens)."""
+    folder = pathlib.Path(ctx.screenshots)
+    for old in folder.glob("web-*.png"):
+        old.unlink()
+    for width, height in [(360, 740), (768, 1024), (1280, 800), (1920, 1080)]:
+        for scheme in ("light", "dark"):
+            with browser(width=width, height=height) as driver:
+                if scheme == "dark":
+                    dark(driver)
+                open_page(driver, ctx.origin)
+                for action in HOUSE + [["calculate"]]:
+                    act(driver, action)
+                settled(driver)
+                driver.execute_script("document.activeElement.blur()")
+                driver.save_screenshot(str(folder / f"web-{width}-{scheme}.png"))
+                element(driver, "MenuItem_Compare").click()
+                into_view(driver, driver.find_element(
+                    By.CSS_SELECTOR, "#TableCompare th:nth-child(13) button")).click()
+                driver.execute_script("document.activeElement.blur(); "
+                                      "document.getElementById('FormCompare').scrollIntoView()")
+                settled(driver)
+                driver.save_screenshot(str(folder / f"web-compare-{width}-{scheme}.png"))
     with browser(width=1280, height=800) as driver:
         open_page(driver, ctx.origin)
         open_guide(driver)

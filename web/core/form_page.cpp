@@ -127,8 +127,11 @@ class Html {
   std::string out_;
 };
 
-// What the attributes of an input say of its state: disabled, and its hint.
-void StateAndHint(Html& html, const EstimateForm& form, Field field) {
+// What the attributes of an input say: its name as the window gives it ("Длина строения, м",
+// the unit being shown apart, beside the input), whether it is disabled, and its hint.
+void NameStateAndHint(Html& html, const EstimateForm& form, Field field, std::string_view name) {
+  html << " aria-label=\"";
+  html.Text(name) << "\"";
   if (!form.Enabled(field)) html << " disabled";
   if (!HintOf(field).empty()) {
     html << " aria-describedby=\"" << Id(field) << "-hint\" title=\"";
@@ -136,21 +139,27 @@ void StateAndHint(Html& html, const EstimateForm& form, Field field) {
   }
 }
 
+// The button that shows a hint below its row, and the hint itself, which is also the input's
+// description. Out of the tab order, as the counts' steps are: Tab goes from input to input
+// as in the window, and a screen reader reads the hint as the input's description.
+void HintToggle(Html& html, Field field, std::string_view name) {
+  if (HintOf(field).empty()) return;
+  html << "<button type=\"button\" class=\"hint-toggle\" tabindex=\"-1\" data-hint=\"" << Id(field)
+       << "-hint\" aria-controls=\"" << Id(field)
+       << "-hint\" aria-expanded=\"false\" aria-label=\"Подсказка: ";
+  html.Text(name) << "\">?</button>";
+}
+
 void HintParagraph(Html& html, Field field) {
   if (HintOf(field).empty()) return;
-  html << "<p class=\"hint\" id=\"" << Id(field) << "-hint\">";
+  html << "<p class=\"hint\" id=\"" << Id(field) << "-hint\" hidden>";
   html.Text(HintOf(field)) << "</p>";
 }
 
-// The caption as the input's label, with the unit after it for a screen reader only: the
-// unit shows beside the input.
+// The caption as the input's label: a click on it goes to the input.
 void Caption(Html& html, const FormRow& row) {
   html << "<label class=\"caption\" for=\"" << Id(row.Input) << "\">";
-  html.Text(row.Caption);
-  const std::string_view visible = row.Caption;
-  const std::string_view rest = std::string_view(row.Name).substr(visible.size());
-  if (!rest.empty()) html << "<span class=\"vh\">" << HtmlEscape(rest) << "</span>";
-  html << "</label>";
+  html.Text(row.Caption) << "</label>";
 }
 
 void Input(Html& html, const EstimateForm& form, const FormRow& row) {
@@ -162,7 +171,7 @@ void Input(Html& html, const EstimateForm& form, const FormRow& row) {
            << "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" spellcheck=\"false\""
            << " value=\"";
       html.Text(form.Text(field)) << "\"";
-      StateAndHint(html, form, field);
+      NameStateAndHint(html, form, field, row.Name);
       html << ">";
       break;
     case FieldKind::Count:
@@ -176,7 +185,7 @@ void Input(Html& html, const EstimateForm& form, const FormRow& row) {
            << std::to_string(kMinCount) << "\" aria-valuemax=\"" << std::to_string(kMaxCount)
            << "\" aria-valuenow=\"" << std::to_string(form.CountValue(field)) << "\" value=\"";
       html.Text(form.Text(field)) << "\"";
-      StateAndHint(html, form, field);
+      NameStateAndHint(html, form, field, row.Name);
       html << "><button type=\"button\" class=\"step\" tabindex=\"-1\" data-for=\"" << id
            << "\" data-step=\"1\" aria-label=\"Увеличить\"";
       if (!form.Enabled(field)) html << " disabled";
@@ -184,7 +193,7 @@ void Input(Html& html, const EstimateForm& form, const FormRow& row) {
       break;
     case FieldKind::List: {
       html << "<select id=\"" << id << "\" name=\"" << id << "\"";
-      StateAndHint(html, form, field);
+      NameStateAndHint(html, form, field, row.Name);
       html << ">";
       const auto items = EstimateForm::Items(field);
       for (std::size_t i = 0; i < items.size(); ++i) {
@@ -215,13 +224,9 @@ void Row(Html& html, const EstimateForm& form, const FormRow& row, bool shown) {
     html << "<span class=\"caption box\"><input type=\"checkbox\" id=\"" << box << "\" name=\""
          << box << "\"";
     if (form.Ticked(*row.Box)) html << " checked";
-    StateAndHint(html, form, *row.Box);
+    NameStateAndHint(html, form, *row.Box, row.Description);
     html << "><label for=\"" << box << "\">";
-    html.Text(c::kTotalAreaBox);
-    html << "<span class=\"vh\">" << HtmlEscape(row.Description.substr(c::kTotalAreaBox.size()))
-         << "</span></label></span>";
-    html << "<label class=\"vh\" for=\"" << Id(row.Input) << "\">";
-    html.Text(row.Name) << "</label>";
+    html.Text(c::kTotalAreaBox) << "</label></span>";
   } else {
     Caption(html, row);
   }
@@ -230,6 +235,8 @@ void Row(Html& html, const EstimateForm& form, const FormRow& row, bool shown) {
     html << "<span class=\"unit\" aria-hidden=\"true\">";
     html.Text(row.Unit) << "</span>";
   }
+  if (row.Box) HintToggle(html, *row.Box, row.Description);
+  HintToggle(html, row.Input, row.Name);
   if (row.Box) HintParagraph(html, *row.Box);
   HintParagraph(html, row.Input);
   html << "</div>";

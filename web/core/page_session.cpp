@@ -194,6 +194,8 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   const DocumentTitle title = document_.Title(WindowTitle());
   json.Key("title").String(title.Marked(unsaved ? "*" : ""));
   json.Key("unsaved").Bool(unsaved);
+  // The file the estimate was opened from or saved as, which the page names in itself too.
+  json.Key("file").String(document_.HasFile() ? document_.SaveName() : std::string());
   // What paper carries above the report, as the desktop's PDF: the title without the mark of
   // unsaved changes, the date and the inputs.
   json.Key("print").BeginObject();

@@ -49,8 +49,8 @@ class PageSession {
 
   // What the page shows: every input's text, item, tick and enabled state (a count's steps
   // as the form offers them), which groups are open, the report's lines, the title, whether
-  // anything is unsaved, what paper carries above the report, and the comparison while it is
-  // open.
+  // anything is unsaved, the file's name, what paper carries above the report, and the
+  // comparison while it is open.
   std::string State() const;
 
   // The comparison: opened (computed for the form as it is), closed, a price typed in row

@@ -58,11 +58,59 @@
     }
   }
 
+  // The report's text, letter for letter, with each line's value after its label ("0.384 м3")
+  // held in one piece: a narrow screen breaks a line in its label, never between a number and
+  // its unit. One change of the live region, so that it is read out once.
   function showReport(lines) {
     const text = lines.join('\n');
     if (text === shownReport) return;
     shownReport = text;
-    $('RichEdit').textContent = text;
+    const nodes = [];
+    lines.forEach((line, i) => {
+      if (i > 0) nodes.push('\n');
+      const at = line.lastIndexOf(': ');
+      if (at < 0) {
+        if (line) nodes.push(line);
+        return;
+      }
+      const value = document.createElement('span');
+      value.className = 'value';
+      value.textContent = line.slice(at + 2);
+      nodes.push(line.slice(0, at + 2), value);
+    });
+    $('RichEdit').replaceChildren(...nodes);
+    fitReport();
+  }
+
+  // Beside the form on a wide screen, the report stays in view while the form scrolls, as long
+  // as the screen shows all of it; a longer one scrolls with the page.
+  function fitReport() {
+    const report = document.querySelector('.report');
+    report.classList.toggle('fits', report.offsetHeight <= innerHeight - 32);
+  }
+
+  // The estimate's file (or none yet) and whether anything is unsaved, in the page itself: a
+  // phone shows no tab's title.
+  function showDocument(state) {
+    const name = state.file ? `Файл «${state.file}»` : 'Новый расчёт';
+    const unsaved = state.file ? 'изменения не сохранены' : 'не сохранён';
+    const shown = $('DocumentName');
+    shown.textContent = state.unsaved ? `${name}, ${unsaved}` : name;
+    shown.classList.toggle('unsaved', state.unsaved);
+  }
+
+  let noticeTimer = 0;
+
+  // A short notice of what was done with a file, read out once and gone after a while.
+  function notify(text) {
+    const notice = $('Notice');
+    notice.textContent = text;
+    notice.classList.add('shown');
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
+      notice.classList.remove('shown');
+      notice.textContent = '';
+    }, 4000);
   }
 
   // Only what changed is written into the document: the answer is the whole state.
@@ -71,8 +119,11 @@
     for (const name of names) {
       const f = state.fields[name];
       const was = before.fields[name];
+      // A text is held against the field's own as well: a letter typed over "0" leaves the
+      // model's text "0", unchanged, and the field must show it again.
       if (!was || was.text !== f.text || was.item !== f.item || was.ticked !== f.ticked ||
-          was.enabled !== f.enabled || was.up !== f.up || was.down !== f.down) {
+          was.enabled !== f.enabled || was.up !== f.up || was.down !== f.down ||
+          ('text' in f && $(name).value !== f.text)) {
         showField(name, f);
       }
     }
@@ -84,6 +135,7 @@
     }
     showReport(state.report);
     if (before.title !== state.title) document.title = state.title;
+    if (before.file !== state.file || before.unsaved !== state.unsaved) showDocument(state);
     const print = state.print;
     if (before.print.title !== print.title) $('PrintTitle').textContent = print.title;
     if (before.print.date !== print.date) $('PrintDate').textContent = print.date;
@@ -138,13 +190,21 @@
     while (body.rows.length > wanted.length) body.lastElementChild.remove();
   }
 
+  // A row of the table, or a block's card on a narrow screen, where each value shows its
+  // column's heading (data-label) beside it. The roles keep it a table for a screen reader
+  // whichever way it is laid out.
   function newComparisonRow(r) {
+    const labels = [...$('TableCompare').tHead.rows[0].cells].map((th) => th.dataset.label);
     const tr = document.createElement('tr');
+    tr.setAttribute('role', 'row');
     tr.dataset.row = String(r.row);
     tr.dataset.fault = String(r.fault);
     const name = document.createElement('th');
     name.scope = 'row';
-    tr.append(name, document.createElement('td'));
+    name.setAttribute('role', 'rowheader');
+    const price = document.createElement('td');
+    price.dataset.label = labels[1];
+    tr.append(name, price);
     const values = r.fault ? 1 : r.cells.length - 2;
     for (let i = 0; i < values; ++i) {
       const td = document.createElement('td');
@@ -153,9 +213,11 @@
         td.className = 'fault';
       } else {
         td.className = 'number';
+        td.dataset.label = labels[i + 2];
       }
       tr.append(td);
     }
+    for (const cell of tr.cells) if (cell.tagName === 'TD') cell.setAttribute('role', 'cell');
     return tr;
   }
 
@@ -231,6 +293,7 @@
     const name = answer(core._bc_save_name());
     download(bytes, name, 'application/json');
     act(() => core._bc_state());
+    notify(`Файл «${name}» сохранён.`);
   }
 
   // Before the inputs are replaced, the window's question, while the core says anything is
@@ -284,13 +347,33 @@
     both.set(name);
     both.set(bytes, name.length);
     give(both);
-    act(() => core._bc_open(name.length));
+    if (!act(() => core._bc_open(name.length)).error) notify(`Открыт файл «${file.name}».`);
   }
 
   // --- the user's actions ----------------------------------------------------------------
 
   function calculate() {
     act(() => core._bc_calculate());
+    bringReportIntoView();
+  }
+
+  // After "Расчитать" the report is on the screen: where it stands below the form (a narrow
+  // screen) or was scrolled past, the page goes to its top. Only the view moves, not the
+  // focus: the live region reads the report out once.
+  function bringReportIntoView() {
+    const report = document.querySelector('.report');
+    const top = report.getBoundingClientRect().top;
+    if (top >= 0 && top <= innerHeight / 2) return;
+    const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
+    report.scrollIntoView({ block: 'start', behavior: still ? 'auto' : 'smooth' });
+  }
+
+  // A hint shows below its row, in the page's flow, while its button is pressed: it pushes the
+  // rows below down rather than covering them.
+  function toggleHint(button) {
+    const hint = $(button.dataset.hint);
+    hint.hidden = !hint.hidden;
+    button.setAttribute('aria-expanded', String(!hint.hidden));
   }
 
   function onInput(event) {
@@ -354,6 +437,8 @@
     form.addEventListener('click', (event) => {
       const step = event.target.closest('.step');
       if (step) act(() => core._bc_step(fieldOf.get(step.dataset.for), Number(step.dataset.step)));
+      const hint = event.target.closest('.hint-toggle');
+      if (hint) toggleHint(hint);
     });
     $('ButtonPrint').addEventListener('click', () => window.print());
 
@@ -404,6 +489,7 @@
       }
     });
 
+    window.addEventListener('resize', fitReport);
     act(() => core._bc_state());
     form.inert = false;
     document.documentElement.dataset.ready = 'true';
