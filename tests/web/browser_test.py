@@ -721,7 +721,7 @@ def open_guide(driver, width=1280, height=800):
     """Follows "Справка", which opens the guide in a tab of its own; returns once its page has
     loaded there, with the driver on it and the screen the calculator's tab had."""
     before = set(driver.window_handles)
-    element(driver, "LinkGuide").click()
+    into_view(driver, element(driver, "LinkGuide")).click()
     WebDriverWait(driver, 10).until(lambda d: len(set(d.window_handles) - before) == 1)
     driver.switch_to.window((set(driver.window_handles) - before).pop())
     viewport(driver, width, height)
@@ -1660,8 +1660,8 @@ def dark(driver):
 def a_dark_theme_where_the_system_has_one(ctx):
     """Under a dark system theme the page is dark, its fields and lists too, and axe-core finds
     no violation (its contrast rules among them): the page, with a report, the comparison
-    open, at 360 px with the blocks as cards, the alert and the question. On paper it is
-    black on white all the same."""
+    open, at 360 px with the blocks as cards, the alert, the question and the guide. On paper it
+    is black on white all the same."""
     if not ctx.axe:
         raise Failure("axe-core was not given (--axe)")
     script = pathlib.Path(ctx.axe).read_text(encoding="utf-8")
@@ -1713,6 +1713,12 @@ def a_dark_theme_where_the_system_has_one(ctx):
             });""")
         check_equal(paper, [["rgb(0, 0, 0)", "rgb(255, 255, 255)"], ["rgb(0, 0, 0)", "rgb(255, 255, 255)"],
                             ["rgb(0, 0, 0)", "rgba(0, 0, 0, 0)"]], "the print's ink and paper")
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        viewport(driver, 1280, 800)
+        open_guide(driver)
+        dark(driver)
+        driver.execute_script(script)
+        found["the guide"] = driver.execute_script(AXE_RUN)
     check_equal({k: v for k, v in found.items() if v}, {}, "axe-core's violations, dark")
 
 
