@@ -631,6 +631,42 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
 
 
 @test
+def blocks_without_a_price_have_no_cost(ctx):
+    """The catalogue's "0" is no price: the cost is an empty cell with a note that says why,
+    and sorts last either way, never first as the cheapest."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        element(driver, "MenuItem_Compare").click()
+        act_on_page(driver, ["price", 2, "150"])
+        act_on_page(driver, ["price", 5, "90"])
+        act_on_page(driver, ["price", 7, "0,00"])
+        cost = driver.find_element(By.CSS_SELECTOR, "#TableCompare th:nth-child(7) button")
+        names = [row[0] for row in comparison_rows(driver)]
+        priced = [names[5], names[2]]
+        cells = """
+            return [...document.querySelectorAll('#TableCompare tbody tr')].map((tr) => {
+              const td = tr.cells[6];
+              return [tr.cells[0].firstChild.textContent, td.textContent, td.title,
+                      getComputedStyle(td, '::after').content];
+            });
+        """
+        for clicks, order in [(1, priced), (1, priced[::-1])]:
+            for _ in range(clicks):
+                cost.click()
+            shown = driver.execute_script(cells)
+            check_equal([row[0] for row in shown[:2]], order, "the priced blocks first")
+            check(all(row[1] and row[2] == "" and row[3] in ("none", "normal") for row in shown[:2]),
+                  f"a cost and no note: {shown[:2]}")
+            for row in shown[2:]:
+                check_equal(row[1:], ["", "Цена 1 блока 0, то есть не указана: стоимость не "
+                                          "считается.", '"нет цены"'],
+                            f"{row[0]}: no cost, and why")
+        note = driver.find_element(By.CSS_SELECTOR, "#TableCompare tbody tr:last-child td.price input")
+        check_equal(note.get_attribute("title"), "Цена 0 означает, что цены нет.",
+                    "the price's note")
+
+
+@test
 def private_and_self_contained(ctx):
     with browser() as driver:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """

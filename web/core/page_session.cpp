@@ -239,6 +239,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
         json.Key("text").String(cell.Text);
         if (cell.Refused) json.Key("refused").Bool(true);
         if (!cell.Explanation.empty()) json.Key("note").String(cell.Explanation);
+        if (!cell.Missing.empty()) json.Key("missing").String(cell.Missing);
         json.EndObject();
       }
       json.EndArray();

@@ -177,8 +177,16 @@
     }
     fillPrice(price, r);
     for (let c = 2, cell = 2; c < r.cells.length && cell < tr.cells.length; ++c, ++cell) {
-      if (tr.cells[cell].textContent !== r.cells[c].text) tr.cells[cell].textContent = r.cells[c].text;
+      fillValue(tr.cells[cell], r.cells[c]);
     }
+  }
+
+  // A value, or an empty cell with the core's note on why it is empty (a cost without a
+  // price): its short form shown in the cell, the reason as its tooltip and description.
+  function fillValue(td, cell) {
+    if (td.textContent !== cell.text) td.textContent = cell.text;
+    if (cell.missing) td.dataset.missing = cell.missing; else delete td.dataset.missing;
+    if (cell.note) td.title = cell.note; else td.removeAttribute('title');
   }
 
   function fillPrice(td, r) {
