@@ -600,6 +600,20 @@ def files_the_desktop_reads_and_writes(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def printed_text(driver):
+    """The page printed to PDF as Chromium prints it, read back with pdftotext."""
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "page.pdf"
+        path.write_bytes(pdf)
+        return subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
+                              capture_output=True, text=True).stdout
+
+
+def printed_lines(driver):
+    return [line.strip() for line in printed_text(driver).splitlines() if line.strip()]
+
+
 @test
 def printing_puts_the_inputs_then_the_report_on_paper(ctx):
     with browser() as driver:
@@ -608,12 +622,7 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
         act(driver, ["pick", "ComboBox_Window", 1])
         act(driver, ["calculate"])
         lines = report_lines(driver)
-        pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
-    with tempfile.TemporaryDirectory() as folder:
-        path = pathlib.Path(folder) / "page.pdf"
-        path.write_bytes(pdf)
-        text = subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
-                              capture_output=True, text=True).stdout
+        text = printed_text(driver)
     printed = [line.strip() for line in text.splitlines() if line.strip()]
     check_equal(printed[0], "Калькулятор полистиролбетонных блоков. Версия 1.0.0.1", "the title")
     check(printed[1].count(".") == 2 and len(printed[1]) == 10, f"the date: {printed[1]}")
@@ -628,6 +637,136 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
                 "the report's lines on paper")
     for hidden in ("Расчитать", "Сравнить блоки", "Длина строения"):
         check(hidden not in text, f"{hidden!r} is not printed")
+
+
+# The typical house: 10 x 8 x 3 m, two gables, six windows, two doors.
+HOUSE = [["type", "Edit_b", "10"], ["type", "CSpinEdit_FrontCount", "2"],
+         ["type", "Edit_FrontWidth", "8"], ["type", "Edit_FrontLong", "2,5"],
+         ["type", "CSpinEdit_WindowCount", "6"], ["pick", "ComboBox_Window", 1],
+         ["type", "CSpinEdit_DoorCount", "2"], ["pick", "ComboBox_Door", 3]]
+OUTDATED = ("Данные изменены после расчёта — отчёт ниже относится к прежним данным. "
+            "Нажмите «Расчитать».")
+
+
+def outdated_mark(driver):
+    """The line above the report while its inputs have changed, with whether it shows above
+    the report; None while there is no such line."""
+    return driver.execute_script("""
+        const mark = document.getElementById('ReportOutdated');
+        const box = mark.getBoundingClientRect();
+        if (mark.textContent === '' && box.height === 0) return null;
+        const report = document.getElementById('RichEdit').getBoundingClientRect();
+        return [mark.textContent, box.height > 0 && box.bottom <= report.top &&
+                getComputedStyle(mark).visibility === 'visible'];
+    """)
+
+
+@test
+def the_report_says_when_its_inputs_have_changed(ctx):
+    """Once an input differs from what the report was calculated from, a line above the report
+    says so, until the next calculation; an input typed back takes it away, as does a new
+    estimate or an opened file; a price in the comparison is none of the report's inputs."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        check_equal(outdated_mark(driver), None, "no report: no mark")
+        for action in HOUSE:
+            act(driver, action)
+        check_equal(outdated_mark(driver), None, "inputs typed, no report yet")
+        act(driver, ["calculate"])
+        report = report_lines(driver)
+        check_equal(outdated_mark(driver), None, "calculated")
+        steps = [
+            ("the height", ["type", "Edit_h", "4,5"], True),
+            ("the height typed back", ["type", "Edit_h", "3"], False),
+            ("the window count", ["type", "CSpinEdit_WindowCount", "9"], True),
+            ("and the height", ["type", "Edit_h", "4,5"], True),
+            ("the window count back", ["type", "CSpinEdit_WindowCount", "6"], True),
+            ("both back", ["type", "Edit_h", "3"], False),
+            ("another mesh", ["pick", "ComboBox_Masonrymesh", 2], True),
+            ("the mesh back", ["pick", "ComboBox_Masonrymesh", 5], False),
+            ("a box ticked", ["click", "CheckBox_DoorS"], True),
+            ("and cleared", ["click", "CheckBox_DoorS"], False),
+        ]
+        failures = []
+        for name, action, outdated in steps:
+            act(driver, action)
+            shown = outdated_mark(driver)
+            if shown != ([OUTDATED, True] if outdated else None):
+                failures.append(f"{name}: {shown}")
+            if report_lines(driver) != report:
+                failures.append(f"{name}: the report changed without a calculation")
+        check(not failures, "\n".join(failures))
+        element(driver, "MenuItem_Compare").click()
+        act_on_page(driver, ["price", 2, "150"])
+        check_equal(outdated_mark(driver), None, "a price typed in the comparison")
+        act(driver, ["type", "Edit_h", "5"])
+        check_equal(outdated_mark(driver), [OUTDATED, True], "the height again")
+        check_equal(driver.execute_script(
+            "return document.getElementById('ReportOutdated').getAttribute('role')"), "status",
+            "the mark's role: announced as it comes")
+        act(driver, ["calculate"])
+        check_equal(outdated_mark(driver), None, "calculated again")
+        check(report_lines(driver) != report, "the new report")
+        # A new estimate: no report, no mark.
+        act(driver, ["type", "Edit_h", "4"])
+        element(driver, "MenuItem_New").click()
+        answer_question(driver, "discard")
+        check_equal((report_lines(driver), outdated_mark(driver)), ([], None), "a new estimate")
+        # A file opened is calculated: no mark, also once its inputs were changed before.
+        act(driver, ["calculate"])
+        act(driver, ["type", "Edit_b", "12"])
+        check_equal(outdated_mark(driver), [OUTDATED, True], "before the file")
+        open_file(driver, HERE.parent / "data" / "estimate-version-1.blockcalc")
+        WebDriverWait(driver, 5).until(lambda d: d.title.startswith("estimate-version-1"))
+        check_equal(outdated_mark(driver), None, "a file opened")
+        check(report_lines(driver), "the file's report")
+
+
+@test
+def paper_describes_the_inputs_the_report_was_calculated_from(ctx):
+    """Calculated, then the height and the window count changed without calculating: paper
+    carries the inputs of the report it prints, not the fields; without a report, the fields'
+    inputs and a line that says there are no results."""
+    calculated = ["Строение: длина 10 м, ширина 8 м, высота по углам 3 м",
+                  "Фронтоны: 2 шт, ширина 8 м, высота 2,5 м",
+                  "Окна: 6 шт, ширина 1.15 м, высота 1.90 м",
+                  "Двери: 2 шт, ширина 0.8 м, высота 2 м", "Блок: 600*100*300 (D400)",
+                  "Размер блока: 600х100х300 мм, вес 6.7 кг, цена 0 р",
+                  "Кладка: стены в 0,5 бл., раствор 10 мм, сетка через 5 рядов"]
+    changed = [calculated[0].replace("по углам 3 м", "по углам 4,5 м"), calculated[1],
+               calculated[2].replace("6 шт", "9 шт")] + calculated[3:]
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for action in HOUSE:
+            act(driver, action)
+        act(driver, ["calculate"])
+        report = [line for line in report_lines(driver) if line]
+        act(driver, ["type", "Edit_h", "4,5"])
+        act(driver, ["type", "CSpinEdit_WindowCount", "9"])
+        check_equal(outdated_mark(driver), [OUTDATED, True], "the mark on the screen")
+        printed = printed_lines(driver)
+        results = printed.index("Результаты расчёта")
+        check_equal(printed[2:results], ["Исходные данные"] + calculated,
+                    "the inputs on paper: the calculated ones")
+        check_equal(printed[results + 1:], report, "the report on paper")
+        check("Данные изменены" not in "\n".join(printed), "the mark is not printed")
+        # Calculated again: the new inputs with their report.
+        act(driver, ["calculate"])
+        printed = printed_lines(driver)
+        results = printed.index("Результаты расчёта")
+        check_equal(printed[2:results], ["Исходные данные"] + changed, "the new inputs on paper")
+        check_equal(printed[results + 1:], [line for line in report_lines(driver) if line],
+                    "the new report on paper")
+        # No report: the inputs as they are, and no results.
+        element(driver, "MenuItem_New").click()
+        answer_question(driver, "discard")
+        act(driver, ["type", "Edit_h", "4,5"])
+        printed = printed_lines(driver)
+        results = printed.index("Результаты расчёта")
+        check_equal(printed[3], "Строение: длина 7 м, ширина 8 м, высота по углам 4,5 м",
+                    "no report: the inputs as they are")
+        check_equal(printed[results + 1:], ["Расчёт по этим данным не выполнялся."],
+                    "no report: no results")
 
 
 @test

@@ -67,7 +67,10 @@ std::string PageSession::Changed() {
 std::string PageSession::Calculate() {
   const CalculationReport report = RunCalculation(form_.ReadInput());
   // The box is emptied and refilled only once the calculation got that far.
-  if (report.Cleared) report_ = report.Lines;
+  if (report.Cleared) {
+    report_ = report.Lines;
+    calculated_.Record(form_.Values());
+  }
   if (!report.Fault) return State();
   const ErrorBox error{kApplicationName, Sentence(report.Fault->what())};
   return StateWith(&error);
@@ -76,6 +79,7 @@ std::string PageSession::Calculate() {
 std::string PageSession::New() {
   form_.New();
   report_.clear();
+  calculated_.Clear();
   documentName_.clear();
   comparison_.SetPrices(form_.BlockPrices());
   return Changed();
@@ -118,7 +122,7 @@ std::string PageSession::ComparisonCsvName(int year, int month, int day) {
 }
 
 std::vector<std::string> PageSession::DescribedInputs() const {
-  return DescribeInputs(form_.Values());
+  return calculated_.Described(form_.Values());
 }
 
 std::string PageSession::Open(std::string_view fileName, std::string_view bytes) {
@@ -194,6 +198,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   }
   json.EndObject();
   json.Key("report").Strings(report_);
+  json.Key("outdated").String(calculated_.Outdated(form_.Values()) ? kOutdatedReport : "");
   const bool unsaved = form_.HasUnsavedChanges();
   std::string title = WindowTitle();
   // With a file, the title names it first, and marks it while there are unsaved changes.
@@ -205,6 +210,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   json.Key("print").BeginObject();
   json.Key("date").String(Today());
   json.Key("inputs").Strings(DescribedInputs());
+  json.Key("note").String(calculated_.HasResult() ? "" : kNotCalculated);
   json.EndObject();
   if (error) {
     json.Key("error").BeginObject();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comparison/comparison_table.h"
+#include "form/calculated_inputs.h"
 #include "form/estimate_form.h"
 
 namespace blockcalc::web {
@@ -45,8 +46,9 @@ class PageSession {
   std::string SaveChangesQuestion() const;
 
   // What the page shows: every input's text, item, tick and enabled state, which groups are
-  // open, the report's lines, the title, whether anything is unsaved, and the comparison
-  // while it is open.
+  // open, the report's lines and, while the inputs are no longer those it was calculated from,
+  // the line that says so, the title, whether anything is unsaved, what paper carries above
+  // the report, and the comparison while it is open.
   std::string State() const;
 
   // The comparison: opened (computed for the form as it is), closed, a price typed in row
@@ -73,12 +75,14 @@ class PageSession {
   std::string Changed();
   void RecomputeComparison();
   std::string StateWith(const ErrorBox* error, bool askToSave = false) const;
-  // The inputs in lines, as the estimate file describes them.
+  // The inputs the report was calculated from (before any, the inputs now), in lines, as the
+  // estimate file describes them.
   std::vector<std::string> DescribedInputs() const;
 
   EstimateForm form_;
   std::vector<std::string> report_;
-  std::string documentName_;  // the file's name without its extension; empty for none
+  CalculatedInputs calculated_;  // what report_ was calculated from
+  std::string documentName_;     // the file's name without its extension; empty for none
   ComparisonTable comparison_;
   bool comparing_ = false;
 };
@@ -88,5 +92,8 @@ class PageSession {
 inline constexpr std::string_view kApplicationName = "blockcalc";
 // The caption of the boxes of the program's own features (opening and saving files).
 inline constexpr std::string_view kProgramName = "Калькулятор полистиролбетонных блоков";
+// Above a report whose inputs have changed since it was calculated.
+inline constexpr std::string_view kOutdatedReport =
+    "Данные изменены после расчёта — отчёт ниже относится к прежним данным. Нажмите «Расчитать».";
 
 }  // namespace blockcalc::web

@@ -83,6 +83,7 @@
       box.querySelectorAll('.row').forEach((row, i) => { if (i > 0) row.hidden = !open; });
     }
     showReport(state.report);
+    showCalculated(state, before);
     if (before.title !== state.title) {
       document.title = state.title;
       $('PrintTitle').textContent = state.title;
@@ -99,6 +100,16 @@
     showComparison(state.comparison);
     shown = state;
     if (state.error) showError(state.error);
+  }
+
+  // Whether the report is still the inputs' own, and what paper says where there is no report:
+  // the core's words, shown as they come.
+  function showCalculated(state, before) {
+    if (before.outdated !== state.outdated) {
+      $('ReportOutdated').textContent = state.outdated;
+      $('RichEdit').closest('.report').dataset.outdated = String(state.outdated !== '');
+    }
+    if (before.print.note !== state.print.note) $('PrintNote').textContent = state.print.note;
   }
 
   function showError(error) {
