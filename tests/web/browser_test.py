@@ -23,6 +23,7 @@ import tempfile
 import threading
 import time
 import traceback
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -805,6 +806,209 @@ def blocks_without_a_price_have_no_cost(ctx):
                     "the price's note")
 
 
+# --- a calculation as a link ----------------------------------------------------------------
+
+LINK_COPIED = "Ссылка на расчёт скопирована: её можно вставить в сообщение."
+LINK_TO_COPY = "Браузер не дал скопировать ссылку: она выделена ниже, скопируйте её сами."
+
+
+def allow_clipboard(driver, origin):
+    driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+
+def share_link(driver):
+    """"Ссылка на расчёт" pressed; returns the notice once it shows."""
+    element(driver, "MenuItem_ShareLink").click()
+    WebDriverWait(driver, 5).until(
+        lambda d: d.execute_script("return document.getElementById('LinkNotice').textContent"))
+    return element(driver, "LinkNotice").text
+
+
+def shared_address(driver, origin):
+    """The typical house, calculated, and its link copied: the address on the clipboard."""
+    allow_clipboard(driver, origin)
+    open_page(driver, origin)
+    for action in HOUSE:
+        act(driver, action)
+    act(driver, ["calculate"])
+    check_equal(share_link(driver), LINK_COPIED, "the notice")
+    return driver.execute_script("return await navigator.clipboard.readText()")
+
+
+def page_now(driver):
+    return {"inputs": driver.execute_script(STATE_SCRIPT), "report": report_lines(driver),
+            "title": driver.title, "address": driver.current_url}
+
+
+def tampered(fragment):
+    """The link with the building's length "10" made "11" in its payload, the check left as it
+    was: a link as well formed as any, only the check can tell."""
+    _, body, check = fragment.split(".")
+    payload = base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+    assert payload[1:4] == b"\x0210", payload
+    body = base64.urlsafe_b64encode(payload[:3] + b"1" + payload[4:]).decode().rstrip("=")
+    return f"calc1.{body}.{check}"
+
+
+def relinked(fragment, version):
+    """The link's payload under another version, its check made right."""
+    body = fragment.split(".")[1]
+    checked = f"calc{version}.{body}"
+    return f"{checked}.{zlib.crc32(checked.encode()):08x}"
+
+
+@test
+def a_link_carries_the_calculation_to_another_browser(ctx):
+    """"Ссылка на расчёт" copies the page's address with the inputs in its fragment; opened in
+    a fresh browser, it fills the form as the file would, with the same report, nothing unsaved
+    and the address without the inputs; the comparison's prices go with it."""
+    with browser() as sender:
+        address = shared_address(sender, ctx.origin)
+        sent = page_now(sender)
+        check(address.startswith(ctx.origin + "/#calc1."), f"the address: {address}")
+        check(not element(sender, "LinkBox").is_displayed(), "copied: no address to copy")
+        check_equal(sender.current_url, ctx.origin + "/", "the sender's address, unchanged")
+        fragment = address.split("#", 1)[1]
+        ctx.note(f"the typical house's fragment {len(fragment)} characters, "
+                 f"its address here {len(address)}")
+        element(sender, "MenuItem_Compare").click()
+        act_on_page(sender, ["price", 3, "12 500"])
+        share_link(sender)
+        priced = sender.execute_script("return await navigator.clipboard.readText()")
+        prices = page_shown(sender)["prices"]
+    with browser() as receiver:
+        receiver.get(address)
+        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready === 'true'"))
+        check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
+                    "the inputs, the report, the title and the address")
+        check_equal(error_box(receiver), None, "no error")
+        check(not unsaved(receiver), "nothing unsaved: the inputs are in the link")
+        receiver.get(priced)
+        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready === 'true'"))
+        element(receiver, "MenuItem_Compare").click()
+        check_equal(page_shown(receiver)["prices"], prices, "the comparison's prices")
+
+
+@test
+def a_cut_or_altered_link_is_refused_with_its_reason(ctx):
+    """A link cut short, altered, of a newer version or no link at all is refused with the
+    reader's reason: on opening, the page at its start; once the address changes, the page as
+    it was (after the question, as its inputs are unsaved)."""
+    with browser() as driver:
+        address = shared_address(driver, ctx.origin)
+    fragment = address.split("#", 1)[1]
+    middle = len(fragment) // 2
+    damaged = "Не удалось открыть ссылку на расчёт: ссылка повреждена или обрезана."
+    bad = [
+        ("cut short", fragment[:-7], damaged),
+        ("cut in the middle", fragment[:middle], damaged),
+        ("a character altered", fragment[:middle] + ("B" if fragment[middle] != "B" else "C") +
+         fragment[middle + 1:], damaged),
+        ("the length made 11", tampered(fragment), damaged),
+        ("a newer version", relinked(fragment, 2),
+         "Не удалось открыть ссылку на расчёт: ссылка сделана более новой версией программы."),
+        ("no link", "Исходные%20данные",
+         "Не удалось открыть ссылку на расчёт: это не ссылка на расчёт."),
+        ("too long", "calc1." + "A" * 4100,
+         "Не удалось открыть ссылку на расчёт: ссылка длиннее 4000 символов."),
+    ]
+    failures = []
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        start = page_now(driver)
+        for name, link, reason in bad:
+            driver.get(ctx.origin + "/#" + link)
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            shown = error_box(driver)
+            if shown != (PROGRAM, reason) or page_now(driver) != start:
+                failures.append(f"opened with {name}: {shown}, the page {page_now(driver)}")
+        for action in HOUSE[:3]:
+            act(driver, action)
+        act(driver, ["calculate"])
+        before = page_now(driver)
+        for name, link, reason in bad:
+            driver.execute_script("location.hash = arguments[0]", link)
+            WebDriverWait(driver, 5).until(lambda d: question_box(d))
+            answer_question(driver, "discard")
+            WebDriverWait(driver, 5).until(
+                lambda d: d.execute_script("return document.getElementById('ErrorBox').open"))
+            shown = error_box(driver)
+            if shown != (PROGRAM, reason) or page_now(driver) != before:
+                failures.append(f"{name} once open: {shown}, the page {page_now(driver)}")
+    check(not failures, "\n".join(failures))
+
+
+@test
+def a_link_asks_before_unsaved_inputs_are_lost(ctx):
+    """The question before "Новый расчёт" and "Открыть…" comes before a link replaces unsaved
+    inputs too: "Отмена" leaves the page as it was, "Не сохранять" opens the link; with nothing
+    unsaved the link opens unasked."""
+    with browser() as driver:
+        address = shared_address(driver, ctx.origin)
+        linked = page_now(driver)
+    fragment = address.split("#", 1)[1]
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        act(driver, ["type", "Edit_b", "12"])
+        act(driver, ["calculate"])
+        before = page_now(driver)
+        open_link = lambda: driver.execute_script("location.hash = arguments[0]", fragment)
+        open_link()
+        WebDriverWait(driver, 5).until(lambda d: question_box(d))
+        check_equal(question_box(driver), NEW_QUESTION, "the question")
+        answer_question(driver, "cancel")
+        check_equal(page_now(driver), before, "Отмена: the page as it was")
+        open_link()
+        WebDriverWait(driver, 5).until(lambda d: question_box(d))
+        answer_question(driver, "discard")
+        check_equal(page_now(driver), linked, "Не сохранять: the link opened")
+        act(driver, ["type", "Edit_a", "9"])
+        act(driver, ["type", "Edit_a", "8"])
+        open_link()
+        WebDriverWait(driver, 5).until(lambda d: d.current_url == ctx.origin + "/")
+        check_equal((question_box(driver), page_now(driver)), (None, linked),
+                    "nothing unsaved: opened unasked")
+
+
+@test
+def the_link_is_shown_to_copy_where_the_clipboard_is_not_allowed(ctx):
+    """Where the page may not write the clipboard (refused, or no clipboard on an address
+    without https), the address is shown selected, for the user to copy; Esc or "Закрыть" puts
+    it away."""
+    with browser() as driver:
+        for refusal in ["navigator.clipboard.writeText = () => "
+                        "Promise.reject(new DOMException('Write permission denied.', "
+                        "'NotAllowedError'));",
+                        "Object.defineProperty(Navigator.prototype, 'clipboard', "
+                        "{get: () => undefined});"]:
+            open_page(driver, ctx.origin)
+            driver.execute_script(refusal)
+            act(driver, ["type", "Edit_b", "10"])
+            check_equal(share_link(driver), LINK_TO_COPY, "the notice")
+            shown = driver.execute_script("""
+                const field = document.getElementById('LinkAddress');
+                return [field.value, document.activeElement === field, field.selectionStart,
+                        field.selectionEnd, field.getBoundingClientRect().height > 0];
+            """)
+            address = shown[0]
+            check(address.startswith(ctx.origin + "/#calc1."), f"the address shown: {address}")
+            check_equal(shown[1:], [True, 0, len(address), True], "shown, focused and selected")
+            driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+            check(not element(driver, "LinkBox").is_displayed(), "Esc puts it away")
+            check_equal(driver.execute_script("return document.activeElement.id"),
+                        "MenuItem_ShareLink", "the focus back on the button")
+        with browser() as receiver:
+            receiver.get(address)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(element(receiver, "Edit_b").get_attribute("value"), "10",
+                        "the address shown opens the estimate")
+
+
 @test
 def private_and_self_contained(ctx):
     with browser() as driver:
@@ -1284,6 +1488,19 @@ def screenshots(ctx):
         driver.execute_script("document.activeElement.blur(); "
                               "document.getElementById('RichEdit').scrollIntoView()")
         driver.save_screenshot(str(folder / "web-360-report.png"))
+    # The line over a report whose inputs changed, and the notice of a link copied.
+    with browser(width=360, height=740) as driver:
+        allow_clipboard(driver, ctx.origin)
+        open_page(driver, ctx.origin)
+        for action in HOUSE + [["calculate"], ["type", "Edit_h", "4,5"]]:
+            act(driver, action)
+        driver.execute_script("document.activeElement.blur(); "
+                              "document.getElementById('ReportOutdated').scrollIntoView()")
+        driver.save_screenshot(str(folder / "web-360-outdated.png"))
+        driver.execute_script("window.scrollTo(0, 0)")
+        share_link(driver)
+        driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
+        driver.save_screenshot(str(folder / "web-360-link.png"))
 
 
 class Context:

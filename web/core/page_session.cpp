@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "estimate_file/estimate_file.h"
+#include "estimate_file/estimate_link.h"
 #include "form/save_question.h"
 #include "report/report_lines.h"
 #include "web/core/form_page.h"
@@ -135,14 +136,44 @@ std::string PageSession::Open(std::string_view fileName, std::string_view bytes)
                                                 std::string(fileName) + "»: " + e.what())};
     return StateWith(&error);
   }
-  form_.Open(values);
-  comparison_.SetPrices(form_.BlockPrices());
   // The name without its extension, as the title shows it.
   const std::string name(fileName);
   const std::size_t dot = name.rfind('.');
-  documentName_ = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  return Show(values, dot == std::string::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
+std::string PageSession::Show(const FormValues& values, std::string documentName) {
+  form_.Open(values);
+  comparison_.SetPrices(form_.BlockPrices());
+  documentName_ = std::move(documentName);
   if (comparing_) RecomputeComparison();
   return Calculate();
+}
+
+std::string PageSession::ShareLink() {
+  // What a saved file would hold: the counts brought into their range first.
+  form_.PrepareToSave();
+  if (comparing_) RecomputeComparison();
+  try {
+    return StateWith(nullptr, false, WriteEstimateLink(form_.Values()));
+  } catch (const EstimateFileError& e) {
+    const ErrorBox error{kProgramName,
+                         Sentence(std::string("Не удалось сделать ссылку на расчёт: ") + e.what())};
+    return StateWith(&error);
+  }
+}
+
+std::string PageSession::OpenLink(std::string_view fragment) {
+  FormValues values;
+  try {
+    values = ReadEstimateLink(fragment);
+  } catch (const EstimateFileError& e) {
+    // Nothing of the page has changed.
+    const ErrorBox error{kProgramName,
+                         Sentence(std::string("Не удалось открыть ссылку на расчёт: ") + e.what())};
+    return StateWith(&error);
+  }
+  return Show(values, {});
 }
 
 std::string PageSession::Save() {
@@ -161,7 +192,8 @@ std::string PageSession::State() const {
   return StateWith(nullptr);
 }
 
-std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const {
+std::string PageSession::StateWith(const ErrorBox* error, bool askToSave,
+                                   std::string_view link) const {
   JsonText json;
   json.BeginObject();
   json.Key("fields").BeginObject();
@@ -218,6 +250,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
     json.Key("text").String(error->Text);
     json.EndObject();
   }
+  if (!link.empty()) json.Key("link").String(link);
   if (askToSave) {
     const SaveChangesWording question = blockcalc::SaveChangesQuestion(documentName_);
     json.Key("question").BeginObject();

@@ -38,6 +38,14 @@ class PageSession {
   // The name the saved file is offered under.
   std::string SaveName() const;
 
+  // "Ссылка на расчёт": State() with "link", the fragment of an address (without its "#") that
+  // holds the inputs as "Сохранить" saves them; the error box where they do not fit a link.
+  std::string ShareLink();
+  // The fragment of the page's address, as the page opened with it or it changed: shown and
+  // calculated as an opened file, with no file; refused with the error box's caption and text,
+  // the page as it was.
+  std::string OpenLink(std::string_view fragment);
+
   // "Новый расчёт": the start values, an empty report, no file.
   std::string New();
 
@@ -74,7 +82,11 @@ class PageSession {
   // The form's inputs changed: a comparison that is open follows them.
   std::string Changed();
   void RecomputeComparison();
-  std::string StateWith(const ErrorBox* error, bool askToSave = false) const;
+  std::string StateWith(const ErrorBox* error, bool askToSave = false,
+                        std::string_view link = {}) const;
+  // Another estimate shown and calculated: an opened file's (its name without the extension)
+  // or a link's (no name).
+  std::string Show(const FormValues& values, std::string documentName);
   // The inputs the report was calculated from (before any, the inputs now), in lines, as the
   // estimate file describes them.
   std::vector<std::string> DescribedInputs() const;

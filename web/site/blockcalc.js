@@ -308,6 +308,56 @@
     act(() => core._bc_open(name.length));
   }
 
+  // --- a calculation as a link ----------------------------------------------------------
+
+  let linkNoticeTimer = 0;
+
+  // "Ссылка на расчёт": the page's own address with the inputs in its fragment, which no
+  // browser sends to a server; copied where the browser lets the page, otherwise shown
+  // selected for the user to copy.
+  async function shareLink() {
+    const state = act(() => core._bc_share_link());
+    if (!state.link) return;
+    const address = `${location.href.split('#')[0]}#${state.link}`;
+    let copied = false;
+    try {
+      await navigator.clipboard.writeText(address);
+      copied = true;
+    } catch (e) {
+      // No clipboard (an address without https) or not allowed: the address shown.
+    }
+    const notice = $('LinkNotice');
+    notice.textContent = copied ? notice.dataset.copied : notice.dataset.copy;
+    clearTimeout(linkNoticeTimer);
+    if (copied) linkNoticeTimer = setTimeout(() => { notice.textContent = ''; }, 8000);
+    const field = $('LinkAddress');
+    field.value = address;
+    $('LinkBox').hidden = copied;
+    if (!copied) {
+      field.focus();
+      field.select();
+    }
+  }
+
+  function closeLinkBox() {
+    $('LinkBox').hidden = true;
+    $('LinkNotice').textContent = '';
+    $('MenuItem_ShareLink').focus();
+  }
+
+  // The inputs in the address, as the page opens with them or they change: opened as a file
+  // is, after the question while anything is unsaved. The address keeps them no longer: they
+  // would not follow the form, and a reload would bring them back over the user's work.
+  function openAddressLink() {
+    const fragment = location.hash.slice(1);
+    if (!fragment) return;
+    history.replaceState(history.state, '', location.href.split('#')[0]);
+    saveChangesFirst(() => {
+      giveText(fragment);
+      act(() => core._bc_open_link());
+    });
+  }
+
   // --- the user's actions ----------------------------------------------------------------
 
   function calculate() {
@@ -400,6 +450,12 @@
     $('ButtonSaveCsv').addEventListener('click', saveCsv);
     $('MenuItem_New').addEventListener('click', newEstimate);
     $('MenuItem_Save').addEventListener('click', save);
+    $('MenuItem_ShareLink').addEventListener('click', shareLink);
+    $('ButtonCloseLink').addEventListener('click', closeLinkBox);
+    $('LinkBox').addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') closeLinkBox();
+    });
+    window.addEventListener('hashchange', openAddressLink);
     $('MenuItem_Open').addEventListener('click', () => saveChangesFirst(() => $('FileOpen').click()));
     $('FileOpen').addEventListener('change', (event) => {
       openFile(event.target.files[0]);
@@ -427,6 +483,7 @@
 
     act(() => core._bc_state());
     form.inert = false;
+    openAddressLink();
     document.documentElement.dataset.ready = 'true';
     performance.mark('blockcalc-usable');
   }
