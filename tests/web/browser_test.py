@@ -645,7 +645,7 @@ HOUSE = [["type", "Edit_b", "10"], ["type", "CSpinEdit_FrontCount", "2"],
          ["type", "Edit_FrontWidth", "8"], ["type", "Edit_FrontLong", "2,5"],
          ["type", "CSpinEdit_WindowCount", "6"], ["pick", "ComboBox_Window", 1],
          ["type", "CSpinEdit_DoorCount", "2"], ["pick", "ComboBox_Door", 3]]
-OUTDATED = ("Данные изменены после расчёта — отчёт ниже относится к прежним данным. "
+OUTDATED = ("Данные изменены после расчёта\u00a0— отчёт ниже относится к прежним данным. "
             "Нажмите «Расчитать».")
 
 

@@ -106,6 +106,7 @@ inline constexpr std::string_view kApplicationName = "blockcalc";
 inline constexpr std::string_view kProgramName = "Калькулятор полистиролбетонных блоков";
 // Above a report whose inputs have changed since it was calculated.
 inline constexpr std::string_view kOutdatedReport =
-    "Данные изменены после расчёта — отчёт ниже относится к прежним данным. Нажмите «Расчитать».";
+    "Данные изменены после расчёта\u00A0— отчёт ниже относится к прежним данным. Нажмите "
+    "«Расчитать».";
 
 }  // namespace blockcalc::web
