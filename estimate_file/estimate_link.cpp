@@ -200,36 +200,50 @@ bool IsLowerHex(std::string_view text) {
 }
 
 // The catalogue's own prices, which the form has where a link kept none.
-bool AreTheCataloguesPrices(const Json& prices) {
-  if (!prices.is_array() || prices.size() != BlockCatalogue.size()) return false;
+bool AreTheCataloguesPrices(const std::vector<std::string>& prices) {
+  if (prices.size() != BlockCatalogue.size()) return false;
   for (std::size_t i = 0; i < BlockCatalogue.size(); ++i) {
-    if (prices[i] != std::string(BlockCatalogue[i].Price)) return false;
+    if (prices[i] != BlockCatalogue[i].Price) return false;
   }
   return true;
 }
 
 }  // namespace
 
-std::string WriteEstimateLink(const FormValues& values) {
-  // The file's own writer makes the fields what a file keeps: the link is that file, compact.
-  const Json file = Json::parse(WriteEstimateFile(values));
-  unsigned ticks = 0;
-  int bit = 0;
-  for (const Row& row : kVersion1) {
-    if (row.Of != Kind::Tick) continue;
-    if (file.at(row.Group).at(row.Key).get<bool>()) ticks |= 1U << bit;
-    ++bit;
-  }
-  const bool prices = file.contains("blockPrices") && !AreTheCataloguesPrices(file["blockPrices"]);
-  if (prices) ticks |= kPricesBit;
+std::string WriteEstimateLink(const FormValues& v) {
+  // The fields of kVersion1 in its order, each text as the file keeps it.
+  const bool prices = !v.BlockPrices.empty() && !AreTheCataloguesPrices(v.BlockPrices);
+  const unsigned ticks = (v.UseTotalWallArea ? 1U : 0U) | (v.Gables.UseTotalArea ? 2U : 0U) |
+                         (v.Windows.UseTotalArea ? 4U : 0U) | (v.Doors.UseTotalArea ? 8U : 0U) |
+                         (prices ? kPricesBit : 0U);
   std::string bytes(1, static_cast<char>(ticks));
-  for (const Row& row : kVersion1) {
-    const Json& value = file.at(row.Group).at(row.Key);
-    if (row.Of == Kind::Text) AppendText(bytes, value.get<std::string>());
-    if (row.Of == Kind::Whole) AppendWhole(bytes, value.get<std::int64_t>());
-  }
+  const auto text = [&bytes](const std::string& t) { AppendText(bytes, KeptText(t)); };
+  const auto whole = [&bytes](int n) { AppendWhole(bytes, n); };
+  const auto group = [&](const CountGroupValues& g, bool sizeList) {
+    whole(g.Count);
+    if (sizeList) whole(g.SizeItem);
+    text(g.Width);
+    text(g.Height);
+    text(g.TotalArea);
+  };
+  text(v.BuildingLength);
+  text(v.BuildingWidth);
+  text(v.CornerHeight);
+  text(v.TotalWallArea);
+  whole(v.BlockItem);
+  text(v.BlockLength);
+  text(v.BlockWidth);
+  text(v.BlockHeight);
+  text(v.BlockWeight);
+  text(v.BlockPrice);
+  whole(v.WallThicknessItem);
+  whole(v.MortarJointItem);
+  whole(v.MeshIntervalItem);
+  group(v.Gables, false);
+  group(v.Windows, true);
+  group(v.Doors, true);
   if (prices) {
-    for (const Json& price : file["blockPrices"]) AppendText(bytes, price.get<std::string>());
+    for (const std::string& price : v.BlockPrices) text(price);
   }
   std::string link =
       std::string(kMark) + std::to_string(kEstimateLinkVersion) + "." + Base64Url(bytes);
@@ -258,7 +272,9 @@ FormValues ReadEstimateLink(std::string_view link) {
   const bool number = !digits.empty() && digits.size() <= 9 && digits.front() != '0' &&
                       digits.find_first_not_of("0123456789") == digits.npos;
   if (dot == rest.npos || !number) Refuse("неверная версия ссылки");
-  if (std::stoi(std::string(digits)) > kEstimateLinkVersion) {
+  long version = 0;
+  for (const char digit : digits) version = version * 10 + (digit - '0');
+  if (version > kEstimateLinkVersion) {
     Refuse("ссылка сделана более новой версией программы");
   }
   const std::optional<std::string> bytes = FromBase64Url(rest.substr(dot + 1));

@@ -819,7 +819,7 @@ def allow_clipboard(driver, origin):
 
 def share_link(driver):
     """"Ссылка на расчёт" pressed; returns the notice once it shows."""
-    element(driver, "MenuItem_ShareLink").click()
+    element(driver, "ButtonShareLink").click()
     WebDriverWait(driver, 5).until(
         lambda d: d.execute_script("return document.getElementById('LinkNotice').textContent"))
     return element(driver, "LinkNotice").text
@@ -1000,7 +1000,7 @@ def the_link_is_shown_to_copy_where_the_clipboard_is_not_allowed(ctx):
             driver.switch_to.active_element.send_keys(Keys.ESCAPE)
             check(not element(driver, "LinkBox").is_displayed(), "Esc puts it away")
             check_equal(driver.execute_script("return document.activeElement.id"),
-                        "MenuItem_ShareLink", "the focus back on the button")
+                        "ButtonShareLink", "the focus back on the button")
         with browser() as receiver:
             receiver.get(address)
             WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
@@ -1497,9 +1497,9 @@ def screenshots(ctx):
         driver.execute_script("document.activeElement.blur(); "
                               "document.getElementById('ReportOutdated').scrollIntoView()")
         driver.save_screenshot(str(folder / "web-360-outdated.png"))
-        driver.execute_script("window.scrollTo(0, 0)")
         share_link(driver)
-        driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
+        driver.execute_script("document.activeElement.blur(); document.getElementById("
+                              "'ButtonShareLink').scrollIntoView({block: 'center'})")
         driver.save_screenshot(str(folder / "web-360-link.png"))
 
 

@@ -342,7 +342,7 @@
   function closeLinkBox() {
     $('LinkBox').hidden = true;
     $('LinkNotice').textContent = '';
-    $('MenuItem_ShareLink').focus();
+    $('ButtonShareLink').focus();
   }
 
   // The inputs in the address, as the page opens with them or they change: opened as a file
@@ -450,7 +450,7 @@
     $('ButtonSaveCsv').addEventListener('click', saveCsv);
     $('MenuItem_New').addEventListener('click', newEstimate);
     $('MenuItem_Save').addEventListener('click', save);
-    $('MenuItem_ShareLink').addEventListener('click', shareLink);
+    $('ButtonShareLink').addEventListener('click', shareLink);
     $('ButtonCloseLink').addEventListener('click', closeLinkBox);
     $('LinkBox').addEventListener('keydown', (event) => {
       if (event.key === 'Escape') closeLinkBox();
