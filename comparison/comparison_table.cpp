@@ -76,17 +76,20 @@ PriceReading Read(std::u32string_view typed) {
       for (const char32_t c : fraction) plain += static_cast<char>(c);
     }
     // Read as the form reads its own fields, so equal digits give an equal number.
-    return {ParseDecimal(plain), {}};
+    const double value = ParseDecimal(plain);
+    if (value == 0) return {std::nullopt, {}, true};
+    return {value, {}};
   }
+  const auto isNumber = [](const PriceReading& reading) { return reading.Value || reading.Zero; };
   const char32_t first = text.front();
-  if ((first == U'-' || first == 0x2212) && Read(text.substr(1)).Value) {
+  if ((first == U'-' || first == 0x2212) && isNumber(Read(text.substr(1)))) {
     return {std::nullopt, "Цена не может быть отрицательной."};
   }
   std::u32string joined;
   for (const char32_t c : text) {
     if (!utf8::IsBlank(c)) joined += c;
   }
-  if (joined.size() != text.size() && Read(joined).Value) {
+  if (joined.size() != text.size() && isNumber(Read(joined))) {
     return {std::nullopt, "Пробелы в цене отделяют тысячи по три цифры, например: 12 500."};
   }
   return {std::nullopt, "Цена должна быть числом, например: 1 250,50."};
@@ -107,13 +110,15 @@ ComparisonTable::ComparisonTable(Wording wording) : wording_(std::move(wording))
 
 ComparisonTable::Wording ComparisonTable::DesktopWording() {
   return {", из окна расчёта", "Блок, как его поля заданы в окне расчёта; от каталога отличается: ",
-          ". Строка совпадает с отчётом окна расчёта."};
+          ". Строка совпадает с отчётом окна расчёта.",
+          "В окне расчёта цена блока 0, то есть не указана: стоимость не считается."};
 }
 
 ComparisonTable::Wording ComparisonTable::PageWording() {
   return {", из формы расчёта",
           "Блок, как его поля заданы в форме расчёта; от каталога отличается: ",
-          ". Строка совпадает с отчётом формы расчёта."};
+          ". Строка совпадает с отчётом формы расчёта.",
+          "В форме расчёта цена блока 0, то есть не указана: стоимость не считается."};
 }
 
 int ComparisonTable::CatalogueRows() {
@@ -168,14 +173,14 @@ void ComparisonTable::Refresh() {
   if (selectedItem_ == 0) {
     formRow = FormRow::OwnSizes;
   } else if (const auto block = BlockForSelectorItem(selectedItem_)) {
-    const std::optional<double> price =
-        readings_[static_cast<std::size_t>(selectedItem_ - 1)].Value;
+    // No price in the table and a price field that reads 0 are alike: neither row has a cost.
+    const double price = readings_[static_cast<std::size_t>(selectedItem_ - 1)].Value.value_or(0);
     const std::pair<bool, const char*> fields[] = {
         {input_.BlockLengthMm != ParseDecimal(block->Length), "длина"},
         {input_.BlockWidthMm != ParseDecimal(block->Width), "ширина"},
         {input_.BlockHeightMm != ParseDecimal(block->Height), "высота"},
         {input_.BlockWeightKg != ParseDecimal(block->Weight), "вес"},
-        {!price || *price != input_.BlockPrice, "цена"},
+        {price != input_.BlockPrice, "цена"},
     };
     for (const auto& [differs, name] : fields) {
       if (differs) editedFields_.emplace_back(name);
@@ -185,15 +190,21 @@ void ComparisonTable::Refresh() {
   const bool had = formRow_ != FormRow::None;
   const bool has = formRow != FormRow::None;
   formRow_ = formRow;
+  // The form's price field reads 0 for no price: its report says 0 р, the table no cost.
+  const auto formBlock = [this] {
+    ComparisonRow row = CompareBlock(input_);
+    if (input_.BlockPrice == 0) row.Values[kPriceTotalColumn - kFirstValueColumn].clear();
+    return row;
+  };
   if (has && !had) {
     // Not sorted in: a new row goes to the end until the table is sorted again.
-    rows_.push_back(CompareBlock(input_));
+    rows_.push_back(formBlock());
     view_.push_back(CatalogueRows());
   } else if (!has && had) {
     rows_.pop_back();
     view_.erase(std::find(view_.begin(), view_.end(), CatalogueRows()));
   } else if (has) {
-    rows_.back() = CompareBlock(input_);
+    rows_.back() = formBlock();
   }
 }
 
@@ -230,7 +241,10 @@ std::optional<double> ComparisonTable::SortValue(int row, int column) const {
     return row;
   }
   if (column == kPriceColumn) {
-    if (IsFormRow(row)) return ParseDecimal(ownPrice_);
+    if (IsFormRow(row)) {
+      const double own = ParseDecimal(ownPrice_);
+      return own == 0 ? std::nullopt : std::optional<double>(own);
+    }
     return readings_[static_cast<std::size_t>(row)].Value;
   }
   const std::string& value = values.Values[static_cast<std::size_t>(column - kFirstValueColumn)];
@@ -312,6 +326,8 @@ ComparisonTable::Cell ComparisonTable::At(int row, int column) const {
     cell.Refused = !reading.Refusal.empty();
     if (cell.Refused) {
       cell.Explanation = reading.Refusal;
+    } else if (reading.Zero) {
+      cell.Explanation = "Цена 0 означает, что цены нет.";
     } else if (!reading.Value) {
       cell.Explanation = "Цена не введена.";
     }
@@ -323,7 +339,19 @@ ComparisonTable::Cell ComparisonTable::At(int row, int column) const {
     return cell;
   }
   cell.Text = values.Values[static_cast<std::size_t>(column - kFirstValueColumn)];
+  if (column == kPriceTotalColumn && cell.Text.empty()) {
+    cell.Explanation = NoCostReason(row);
+    cell.Missing = "нет цены";
+  }
   return cell;
+}
+
+std::string ComparisonTable::NoCostReason(int row) const {
+  if (IsFormRow(row)) return wording_.NoOwnPrice;
+  const PriceReading& reading = readings_[static_cast<std::size_t>(row)];
+  if (!reading.Refusal.empty()) return "Цена 1 блока не распознана: стоимость не считается.";
+  if (reading.Zero) return "Цена 1 блока 0, то есть не указана: стоимость не считается.";
+  return "Цена 1 блока не введена: стоимость не считается.";
 }
 
 std::string ComparisonTable::SpreadsheetText(int row, int column) const {

@@ -26,11 +26,14 @@ class ComparisonTable {
   static constexpr int kColumns = kFirstValueColumn + static_cast<int>(kComparisonColumns.size());
 
   // A price typed in the table: digits, with spaces (also no-break and narrow no-break ones)
-  // between thousands and a comma or a point before the fraction. No text, no price; anything
-  // else is refused with its reason.
+  // between thousands and a comma or a point before the fraction. No text, no price; a price
+  // of 0 is no price either (the catalogue writes "0" for every block it has no price for, so
+  // the same "0" in one column cannot mean "free" where the user typed it); anything else is
+  // refused with its reason.
   struct PriceReading {
     std::optional<double> Value;  // none: no price
     std::string Refusal;          // why the text is not a price; empty for a price or no text
+    bool Zero = false;            // a number, 0: no price
   };
   static PriceReading ReadPrice(std::string_view text);
 
@@ -42,6 +45,7 @@ class ComparisonTable {
     std::string FromForm;      // after the form's block's name: ", из окна расчёта"
     std::string EditedBefore;  // the edited block's note, before and after its fields
     std::string EditedAfter;
+    std::string NoOwnPrice;  // why the form's block has no cost: its price field reads 0
   };
   static Wording DesktopWording();
   static Wording PageWording();
@@ -79,8 +83,12 @@ class ComparisonTable {
 
   struct Cell {
     std::string Text;
-    bool Refused = false;     // a price that is no price
-    std::string Explanation;  // the tooltip: the price's refusal, the edited block's fields
+    bool Refused = false;  // a price that is no price
+    // The tooltip: the price's refusal, the edited block's fields, why a cost is missing.
+    std::string Explanation;
+    // What an empty cell shows where a view cannot rely on a tooltip (a page on a phone):
+    // "нет цены" in a cost without a price; empty elsewhere.
+    std::string Missing;
   };
   // What row `row` (a model row) shows in `column`.
   Cell At(int row, int column) const;
@@ -103,6 +111,8 @@ class ComparisonTable {
   static int CatalogueRows();
   void Refresh();
   void Resort();
+  // Why row `row` has no cost, or empty where it has one.
+  std::string NoCostReason(int row) const;
   // The number a cell sorts by; none for a fault or a missing value.
   std::optional<double> SortValue(int row, int column) const;
   bool LessThan(int left, int right) const;

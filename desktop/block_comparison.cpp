@@ -121,7 +121,10 @@ QVariant BlockComparisonModel::data(const QModelIndex& index, int role) const {
       }
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::AccessibleDescriptionRole:
-      if (cell.Refused) return ToQString(cell.Explanation);
+      // A refused price, and an empty cell's reason (no price, so no cost).
+      if (cell.Refused || (cell.Text.empty() && !cell.Explanation.empty())) {
+        return ToQString(cell.Explanation);
+      }
       return current ? QStringLiteral("блок, выбранный в окне расчёта") : QVariant();
     default:
       return {};

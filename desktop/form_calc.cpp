@@ -95,6 +95,7 @@ void TFormCalc::ConnectHandlers() {
   connect(document_.get(), &EstimateDocument::opened, this, &TFormCalc::ButtonCalcClick);
   connect(document_.get(), &EstimateDocument::renewed, this, [this] {
     reportBox_->clear();
+    calculated_.Clear();
     lengthEdit_->setFocus();
     lengthEdit_->selectAll();
   });
@@ -156,6 +157,7 @@ void TFormCalc::ButtonCalcClick() {
     lines.reserve(static_cast<qsizetype>(report.Lines.size()));
     for (const std::string& line : report.Lines) lines.append(ToQString(line));
     reportBox_->setPlainText(lines.join(QLatin1Char('\n')));
+    calculated_.Record(ReadFields());
   }
   if (report.Fault) ShowErrorBox(QString::fromUtf8(report.Fault->what()));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/estimate.h"
 #include "estimate_file/estimate_file.h"
+#include "form/calculated_inputs.h"
 
 class QAction;
 class QCheckBox;
@@ -152,6 +153,8 @@ class TFormCalc : public QWidget {
   QLabel* siteLabel_ = nullptr;
 
   QTextEdit* reportBox_ = nullptr;
+  // What the report in the box was calculated from: what its PDF says it is for.
+  CalculatedInputs calculated_;
   QMenu* reportMenu_ = nullptr;  // made the first time it is opened
   QAction* copyItem_ = nullptr;
   QAction* selectAllItem_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "desktop/dated_files.h"
@@ -15,7 +16,7 @@
 #include "desktop/print/report_print.h"
 #include "desktop/qt_text.h"
 #include "desktop/user_dialogs.h"
-#include "estimate_file/estimate_file.h"
+#include "form/calculated_inputs.h"
 
 namespace blockcalc {
 
@@ -53,14 +54,21 @@ void TFormCalc::RichEditContextPopup(const QPoint& position) {
   reportMenu_->popup(reportBox_->viewport()->mapToGlobal(position));
 }
 
-// The report as a PDF, under a name the user picks, with today's date suggested in it.
+// The report as a PDF, under a name the user picks, with today's date suggested in it. The
+// inputs above it are those it was calculated from, whatever the fields hold now; before any
+// calculation, the fields' inputs, and a line saying that there are no results.
 void TFormCalc::MenuItem_SavePdfClick() {
   const DatedFile file = AskDatedPdfName(this, QStringLiteral("Расчёт"), DialogFolder());
   if (file.Path.isEmpty()) return;
+  QTextDocument none;
+  none.setDefaultFont(reportBox_->document()->defaultFont());
+  none.setPlainText(ToQString(kNotCalculated));
+  const QTextDocument& report = calculated_.HasResult() ? *reportBox_->document() : none;
   try {
-    SaveReportPdf(*reportBox_->document(),
-                  {TitleAsShown(*this), file.Date, ToQStringList(DescribeInputs(ReadFields()))},
-                  file.Path);
+    SaveReportPdf(
+        report,
+        {TitleAsShown(*this), file.Date, ToQStringList(calculated_.Described(ReadFields()))},
+        file.Path);
   } catch (const SaveError& e) {
     ShowOwnErrorBox(e.message());
   }

@@ -497,6 +497,10 @@ std::string WithSmallFirstLetter(std::string text) {
 
 }  // namespace
 
+std::string KeptText(std::string text) {
+  return Shown(std::move(text));
+}
+
 std::vector<std::string> DescribeInputs(const FormValues& f) {
   std::vector<std::string> lines;
   lines.push_back(f.UseTotalWallArea

@@ -32,6 +32,8 @@ class EstimateFileError : public std::runtime_error {
 // The estimate as the file's bytes: UTF-8 JSON, indented for a person who opens it. A control
 // character in a text is written as the blank a field shows it as, so the file opens again.
 std::string WriteEstimateFile(const FormValues& values);
+// A text as the file keeps it: each control character as that blank.
+std::string KeptText(std::string text);
 
 // The estimate a file holds. Strict: the bytes must be UTF-8 JSON of this format, of a
 // version not newer than this program's, with every field present once, of its type and

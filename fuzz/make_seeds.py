@@ -178,3 +178,31 @@ ESTIMATE_FILES = {
 }
 for name, data in ESTIMATE_FILES.items():
     write("estimate_file", name, data)
+
+
+# estimate_link: a link's text as it is, or "P" and a payload that the fuzzer frames with a right
+# check. The typical house (10 x 8 x 3 m, two gables, six windows, two doors), whole, cut and
+# of another version, and its payload with and without the comparison's prices.
+def link_payload(link):
+    import base64
+    body = link.split(".")[1]
+    return base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+
+
+HOUSE_LINK = ("calc1.AAIxMAE4ATMBMAIDNjAwAzEwMAMzMDADNi43ATAABgoEATgDMiw1ATAMAgQxLjE1BDEuOTABMAQG"
+              "AzAuOAEyATA.dcf34fb1")
+HOUSE_PAYLOAD = link_payload(HOUSE_LINK)
+ESTIMATE_LINKS = {
+    "house": HOUSE_LINK.encode(),
+    "house_cut": HOUSE_LINK[:60].encode(),
+    "newer_version": HOUSE_LINK.replace("calc1.", "calc2.").encode(),
+    "no_link": "Исходные данные".encode(),
+    "payload_house": b"P" + HOUSE_PAYLOAD,
+    "payload_with_prices": b"P" + bytes([HOUSE_PAYLOAD[0] | 16]) + HOUSE_PAYLOAD[1:] +
+                           b"".join(bytes([len(p)]) + p for p in
+                                    [b"0", b"150", b"160,5", b"", b"0", b"0", b"0", b"0", b"0",
+                                     b"0", b"1e3"]),
+    "payload_empty": b"P",
+}
+for name, data in ESTIMATE_LINKS.items():
+    write("estimate_link", name, data)

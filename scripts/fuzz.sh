@@ -21,12 +21,13 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:malloc_context_size=10
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # The longest input that means something to each target.
-declare -A max_len=([parse_decimal]=160 [format_number]=18 [calculation]=1024 [estimate_file]=4096)
+declare -A max_len=([parse_decimal]=160 [format_number]=18 [calculation]=1024 [estimate_file]=4096
+                   [estimate_link]=4100)
 
 total=0
 passed=0
 failed=0
-for target in parse_decimal format_number calculation estimate_file; do
+for target in parse_decimal format_number calculation estimate_file estimate_link; do
   work=$root/build-fuzz/work/$target  # new inputs; the seeds in the repository stay as they are
   findings=$root/build-fuzz/findings/$target
   logs=$root/build-fuzz/logs/$target

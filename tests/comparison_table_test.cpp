@@ -41,6 +41,7 @@ struct PriceCase {
   std::string typed;
   std::optional<std::string> plain;  // the number as the form's fields would hold it
   std::string refusal;
+  bool zero = false;  // a number, 0: no price
 };
 
 void PrintTo(const PriceCase& c, std::ostream* os) {
@@ -57,13 +58,20 @@ TEST_P(PriceText, IsReadOrRefusedWithItsReason) {
     EXPECT_EQ(*reading.Value, ParseDecimal(*c.plain));
   }
   EXPECT_EQ(reading.Refusal, c.refusal);
+  EXPECT_EQ(reading.Zero, c.zero);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PriceText,
-    testing::Values(PriceCase{"Whole", "1250", "1250", ""}, PriceCase{"Zero", "0", "0", ""},
+    testing::Values(PriceCase{"Whole", "1250", "1250", ""},
+                    // The catalogue's "0" for a block without a price, and the same typed.
+                    PriceCase{"Zero", "0", std::nullopt, "", true},
+                    PriceCase{"ZeroWithKopecks", "0,00", std::nullopt, "", true},
+                    PriceCase{"ZeroInThousands", " 0 000.0 ", std::nullopt, "", true},
+                    PriceCase{"AKopeck", "0,01", "0.01", ""},
                     PriceCase{"LeadingZeros", "007", "7", ""},
                     PriceCase{"AComma", "0,5", "0.5", ""},
+                    PriceCase{"NegativeZero", "-0", std::nullopt, kNegative},
                     PriceCase{"APoint", "99.95", "99.95", ""},
                     PriceCase{"ThousandsBySpace", "1 000", "1000", ""},
                     PriceCase{"ThousandsByNoBreakSpace", "12\u00A0500", "12500", ""},
@@ -88,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"NegativeInThousands", "-1 000", std::nullopt, kNegative},
                     PriceCase{"NegativeASpaceAfterTheSign", "- 5", std::nullopt, kNegative},
                     PriceCase{"AGroupOfTwo", "1 00", std::nullopt, kThousands},
+                    PriceCase{"ZerosInAGroupOfTwo", "0 00", std::nullopt, kThousands},
                     PriceCase{"AGroupOfFour", "12 5000", std::nullopt, kThousands},
                     PriceCase{"AFirstGroupOfFour", "1000 000", std::nullopt, kThousands},
                     PriceCase{"AMiddleGroupOfTwo", "1 22 333", std::nullopt, kThousands},
@@ -133,6 +142,13 @@ std::vector<std::string> Values(const ComparisonRow& row) {
   return {row.Values.begin(), row.Values.end()};
 }
 
+// What the report gives for `in`, as the table shows it: no cost where the price is none.
+std::vector<std::string> Shown(const EstimateInput& in, bool priced) {
+  std::vector<std::string> values = Values(CompareBlock(in));
+  if (!priced) values[kTotal - ComparisonTable::kFirstValueColumn].clear();
+  return values;
+}
+
 std::vector<int> CurrentRows(const ComparisonTable& table) {
   std::vector<int> rows;
   for (int row = 0; row < table.RowCount(); ++row) {
@@ -175,7 +191,7 @@ TEST_P(FormRow, IsTheFormsReportWhereNoCatalogueRowIs) {
                                                  : std::vector<int>{};
   EXPECT_EQ(CurrentRows(table), current);
   if (!current.empty()) {
-    EXPECT_EQ(Values(table, current[0]), Values(CompareBlock(in)));
+    EXPECT_EQ(Values(table, current[0]), Shown(in, in.BlockPrice != 0));
   }
   if (own) {
     const ComparisonTable::Cell name = table.At(kFormRow, ComparisonTable::kNameColumn);
@@ -193,10 +209,8 @@ TEST_P(FormRow, IsTheFormsReportWhereNoCatalogueRowIs) {
   for (int row = 0; row < kCatalogueRows; ++row) {
     const std::optional<double> price =
         ComparisonTable::ReadPrice(table.Prices()[static_cast<std::size_t>(row)]).Value;
-    std::vector<std::string> catalogue =
-        Values(CompareBlock(CatalogueBlock(row, price.value_or(0))));
-    if (!price) catalogue[kTotal - ComparisonTable::kFirstValueColumn].clear();
-    EXPECT_EQ(Values(table, row), catalogue) << "row " << row;
+    EXPECT_EQ(Values(table, row), Shown(CatalogueBlock(row, price.value_or(0)), price.has_value()))
+        << "row " << row;
     EXPECT_EQ(table.At(row, ComparisonTable::kNameColumn).Text,
               BlockCatalogue[static_cast<std::size_t>(row)].Name);
     EXPECT_TRUE(table.PriceEditable(row));
@@ -222,10 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "600*300*300 (D400), из окна расчёта", "цена"},
                     FormRowCase{"APriceInTheTable", 7, [](EstimateInput&) {}, "0", "1 300",
                                 "600*300*300 (D400), из окна расчёта", "цена"},
-                    FormRowCase{"NoPriceInTheTable", 7, [](EstimateInput&) {}, "0", "",
-                                "600*300*300 (D400), из окна расчёта", "цена"},
-                    FormRowCase{"ARefusedPriceInTheTable", 7, [](EstimateInput&) {}, "0", "abc",
-                                "600*300*300 (D400), из окна расчёта", "цена"},
+                    // No price in the table and 0 in the form: neither has a cost, and
+                    // every other value is the catalogue row's.
+                    FormRowCase{"NoPriceInTheTable", 7, [](EstimateInput&) {}, "0", "", "", ""},
+                    FormRowCase{"ARefusedPriceInTheTable", 7, [](EstimateInput&) {}, "0", "abc", "",
+                                ""},
+                    FormRowCase{"NoPriceInTheTableAPriceInTheForm", 7, [](EstimateInput&) {}, "120",
+                                "", "600*300*300 (D400), из окна расчёта", "цена"},
+                    FormRowCase{"ZeroInTheFormAPriceInTheTable", 7, [](EstimateInput&) {}, "0",
+                                "120", "600*300*300 (D400), из окна расчёта", "цена"},
                     FormRowCase{"TheSamePriceWrittenTwoWays", 7, [](EstimateInput&) {}, "1300,5",
                                 "1 300.5", "", ""},
                     FormRowCase{"EveryField", 2,
@@ -280,13 +299,88 @@ TEST(PriceCells, ShowTheTextAsTypedAndSayWhyWhereItIsNoPrice) {
   EXPECT_EQ(cell(3).Explanation, "");
   EXPECT_TRUE(cell(10).Refused);
   // No price in all without a price, never a made-up 0; a price gives the report's.
-  for (const int row : {0, 1, 2, 10}) EXPECT_EQ(table.At(row, kTotal).Text, "") << row;
+  for (const int row : {0, 1, 2, 4, 10}) EXPECT_EQ(table.At(row, kTotal).Text, "") << row;
   EXPECT_EQ(table.At(3, kTotal).Text, CompareBlock(CatalogueBlock(3, 12500.5)).Values[4]);
   EXPECT_EQ(table.At(3, kTotal).Text, "5950238");
-  EXPECT_EQ(table.At(4, kTotal).Text, "0");
+  EXPECT_EQ(cell(4).Text, "0");
+  EXPECT_FALSE(cell(4).Refused);
+  EXPECT_EQ(cell(4).Explanation, "Цена 0 означает, что цены нет.");
   // A price refused leaves its row's other values as they are.
   EXPECT_EQ(table.At(1, kWeight).Text, "3998.4");
 }
+
+// A cost without a price is an empty cell, never a made-up 0, with its reason as its note and
+// a short mark for a view that has no tooltips; a price gives the report's cost, and no note.
+// The form's own block has no price where its price field reads 0 (the report still says
+// «Общая цена блоков: 0 р», as it always has).
+struct CostCase {
+  const char* name;
+  bool formRow;       // the price is the form's own block's (own sizes), not catalogue row 3's
+  bool page;          // in the page's words
+  std::string price;  // as typed
+  std::string cost;   // "": none
+  std::string note;
+};
+
+void PrintTo(const CostCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Cost : public testing::TestWithParam<CostCase> {};
+
+TEST_P(Cost, IsEmptyWithItsReasonWithoutAPrice) {
+  const CostCase& c = GetParam();
+  ComparisonTable table(c.page ? ComparisonTable::PageWording()
+                               : ComparisonTable::DesktopWording());
+  EstimateInput in = c.formRow ? Picked(0) : CatalogueBlock(3, 0);
+  int row = 3;
+  if (c.formRow) {
+    in.BlockPrice = ParseDecimal(c.price);
+    table.Recompute(in, 0, c.price);
+    row = kFormRow;
+  } else {
+    table.SetPrice(3, c.price);
+    table.Recompute(Picked(1), 1, "0");
+    in.BlockPrice = ComparisonTable::ReadPrice(c.price).Value.value_or(0);
+  }
+  ASSERT_FALSE(table.IsFault(row));
+  const ComparisonTable::Cell cost = table.At(row, kTotal);
+  EXPECT_EQ(cost.Text, c.cost);
+  EXPECT_EQ(cost.Explanation, c.note);
+  EXPECT_EQ(cost.Missing, c.cost.empty() ? "нет цены" : "");
+  EXPECT_FALSE(cost.Refused);
+  EXPECT_EQ(Values(table, row), Shown(in, !c.cost.empty()));
+  // Every other value has no note.
+  for (int column = ComparisonTable::kFirstValueColumn; column < ComparisonTable::kColumns;
+       ++column) {
+    if (column == kTotal) continue;
+    EXPECT_EQ(table.At(row, column).Explanation, "") << column;
+    EXPECT_EQ(table.At(row, column).Missing, "") << column;
+  }
+}
+
+const std::string kNotTyped = "Цена 1 блока не введена: стоимость не считается.";
+const std::string kZero = "Цена 1 блока 0, то есть не указана: стоимость не считается.";
+const std::string kNotAPrice = "Цена 1 блока не распознана: стоимость не считается.";
+const std::string kWindowsZero =
+    "В окне расчёта цена блока 0, то есть не указана: стоимость не считается.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cost,
+    testing::Values(CostCase{"NothingTyped", false, false, "", "", kNotTyped},
+                    CostCase{"TheCataloguesZero", false, false, "0", "", kZero},
+                    CostCase{"ZeroWithKopecks", false, false, "0,00", "", kZero},
+                    CostCase{"Refused", false, false, "abc", "", kNotAPrice},
+                    CostCase{"Negative", false, false, "-5", "", kNotAPrice},
+                    CostCase{"APrice", false, false, "12 500,50", "5950238", ""},
+                    CostCase{"AKopeck", false, false, "0,01", "4.76", ""},
+                    CostCase{"TheFormsZero", true, false, "0", "", kWindowsZero},
+                    CostCase{"TheFormsNoNumber", true, false, "нет", "", kWindowsZero},
+                    CostCase{"TheFormsZeroOnThePage", true, true, "0,0", "",
+                             "В форме расчёта цена блока 0, то есть не указана: стоимость не "
+                             "считается."},
+                    CostCase{"TheFormsPrice", true, false, "55", "26180", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A fault shows its text across the row, in Russian; the other rows go on.
 TEST(FaultRows, ShowTheFaultInTheFirstValueColumnAlone) {
@@ -344,6 +438,16 @@ void PricedOwnSizes(ComparisonTable& table) {
   table.Recompute(own, 0, "55");
 }
 
+// Four blocks priced, the rest at the catalogue's "0" (one typed as "0,00"), and the form's own
+// sizes with 0 in its price field: every block has the same count, so the costs go as the
+// prices.
+void CataloguesZeros(ComparisonTable& table) {
+  table.SetPrices({"0", "30", "0", "10", "0,00", "20", "0", "0", "0", "0", "0,01"});
+  EstimateInput own = Picked(0);
+  own.BlockLengthMm = 625;
+  table.Recompute(own, 0, "0");
+}
+
 // The form's block faulting, and a catalogue block's price too large to calculate.
 void Faulting(ComparisonTable& table) {
   table.SetPrice(3, "1000000000000000");
@@ -399,6 +503,19 @@ INSTANTIATE_TEST_SUITE_P(
                              PricedOwnSizes,
                              {{kTotal, Order::Descending}},
                              {2, 3, 4, 5, kFormRow, 6, 7, 8, 9, 10, 1, 0}},
+                    // The catalogue's "0" is no price: last, not the cheapest.
+                    SortCase{"ZeroPricesLastGoingUp",
+                             CataloguesZeros,
+                             {{kTotal, Order::Ascending}},
+                             {10, 3, 5, 1, 0, 2, 4, 6, 7, 8, 9, kFormRow}},
+                    SortCase{"ZeroPricesLastGoingDown",
+                             CataloguesZeros,
+                             {{kTotal, Order::Descending}},
+                             {1, 5, 3, 10, kFormRow, 9, 8, 7, 6, 4, 2, 0}},
+                    SortCase{"ZeroPricesLastByPrice",
+                             CataloguesZeros,
+                             {{ComparisonTable::kPriceColumn, Order::Ascending}},
+                             {10, 3, 5, 1, 0, 2, 4, 6, 7, 8, 9, kFormRow}},
                     // The form's row by the price its field holds.
                     SortCase{"ByPrice",
                              PricedOwnSizes,
@@ -579,7 +696,7 @@ TEST(Csv, IsTheTableAsARussianSpreadsheetReadsIt) {
   // Rows as shown (by weight, going down, the fault last); "," for the decimal point; a field
   // with ";" or a quote quoted; no price in all where there is no price.
   EXPECT_EQ(lines[1],
-            "600*400*300 (D500);0;400;476;16564,8;34,272;0;1,714;3255,84;19820,64;10;48,39;0,165");
+            "600*400*300 (D500);0;400;476;16564,8;34,272;;1,714;3255,84;19820,64;10;48,39;0,165");
   EXPECT_EQ(lines[9],
             "600*200*300 (D400);12 500,50;200;476;5045,6;17,136;5950238;0,857;1627,92;6673,52;10;"
             "48,39;0,111");
@@ -612,7 +729,7 @@ TEST(RowsAsText, IsTheRowsGivenTabSeparatedWithAHeader) {
             Joined({std::begin(kHeadings), std::end(kHeadings)}, '\t') + "\n" +
                 "600*300*300 (D300)\t1000\t300\t476\t7378\t25,704\t\t1,285\t2441,88\t9819,88\t10\t"
                 "48,39\t0,109\n"
-                "600*100*300 (D400)\t0\t100\t476\t3189,2\t8,568\t0\t0,428\t813,96\t4003,16\t10\t"
+                "600*100*300 (D400)\t0\t100\t476\t3189,2\t8,568\t\t0,428\t813,96\t4003,16\t10\t"
                 "48,39\t0,133\n");
   EXPECT_EQ(table.RowsAsText({}),
             Joined({std::begin(kHeadings), std::end(kHeadings)}, '\t') + "\n");

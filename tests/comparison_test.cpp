@@ -202,10 +202,15 @@ class ComparisonTest : public QObject {
     }
     for (int c = 0; c < kValues; ++c) {
       const ComparisonColumn& column = kComparisonColumns[static_cast<std::size_t>(c)];
+      QString value = row.value(BlockComparisonModel::kFirstValueColumn + c);
+      // Without a price the table has no cost where the report, as it always has, says 0 р.
+      if (value.isEmpty() &&
+          c + BlockComparisonModel::kFirstValueColumn == BlockComparisonModel::kPriceTotalColumn) {
+        value = QStringLiteral("0");
+      }
       const QString line =
           QString::fromUtf8(column.Label.data(), static_cast<qsizetype>(column.Label.size())) +
-          row.value(BlockComparisonModel::kFirstValueColumn + c) +
-          QString::fromUtf8(column.Unit.data(), static_cast<qsizetype>(column.Unit.size()));
+          value + QString::fromUtf8(column.Unit.data(), static_cast<qsizetype>(column.Unit.size()));
       QVERIFY2(report.contains(line), qPrintable(line + QStringLiteral(" is not in the report")));
     }
   }
@@ -530,7 +535,9 @@ class ComparisonTest : public QObject {
     const double none = -1;
     // clang-format off
     QTest::newRow("whole") << "1250" << 1250.0 << QString();
-    QTest::newRow("zero") << "0" << 0.0 << QString();
+    QTest::newRow("zero: no price") << "0" << none << QString();
+    QTest::newRow("zero with kopecks: no price") << "0,00" << none << QString();
+    QTest::newRow("a kopeck") << "0,01" << 0.01 << QString();
     QTest::newRow("a comma") << "0,5" << 0.5 << QString();
     QTest::newRow("a point") << "99.95" << 99.95 << QString();
     QTest::newRow("thousands, a space") << "1 000" << 1000.0 << QString();
@@ -578,10 +585,61 @@ class ComparisonTest : public QObject {
     }
     QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), !reason.isEmpty());
     if (!reason.isEmpty()) QCOMPARE(cell.data(Qt::ToolTipRole).toString(), refusal);
+    // No cost says why, in its tooltip and to a screen reader.
+    const QModelIndex cost = window->Model()->index(3, BlockComparisonModel::kPriceTotalColumn);
+    const QString why = cost.data(Qt::ToolTipRole).toString();
+    QCOMPARE(why.endsWith(QStringLiteral(": стоимость не считается.")), price < 0);
+    QCOMPARE(cost.data(Qt::AccessibleDescriptionRole).toString(), why);
     // The spreadsheet gets the same: no price in all where there is none.
     const QStringList csv = QString::fromUtf8(SaveCsv(window).mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(csv.value(4).split(';').value(BlockComparisonModel::kPriceTotalColumn),
              QString(total).replace('.', ','));
+  }
+
+  // The catalogue's "0" is no price: a block without one has no cost, an empty cell whose
+  // tooltip says why, and sorts last by its cost or its price, either way, never first as the
+  // cheapest; the CSV has the empty cell too. The window's own block has none while its price
+  // field reads 0, and the report still says «Общая цена блоков: 0 р».
+  void blocksWithoutAPriceHaveNoCost() {
+    Apply(*form_, {{"Edit_BrickWeight", "7"}});  // the window's own row, at its price 0
+    BlockComparisonWindow* window = Open();
+    QTableView* table = Table(window);
+    const int total = BlockComparisonModel::kPriceTotalColumn;
+    const int price = BlockComparisonModel::kPriceColumn;
+    // (The own row stands after its catalogue row: the view's rows 2, 5 and 7 are the
+    // catalogue's 1, 4 and 6.)
+    const QStringList before = Column(window, BlockComparisonModel::kNameColumn);
+    const QString names[] = {before[2], before[5]};
+    TypePrice(table, 2, QStringLiteral("150"));
+    TypePrice(table, 5, QStringLiteral("90"));
+    TypePrice(table, 7, QStringLiteral("0,00"));
+    QCOMPARE(window->Model()->Prices().value(6), QStringLiteral("0,00"));
+    for (const int column : {total, price}) {
+      for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        table->sortByColumn(column, order);
+        const QStringList shown = Column(window, BlockComparisonModel::kNameColumn);
+        const QStringList costs = Column(window, total);
+        QCOMPARE(shown.size(), kCatalogueRows + 1);
+        const bool up = order == Qt::AscendingOrder;
+        QCOMPARE(shown.mid(0, 2), (QStringList{names[up ? 1 : 0], names[up ? 0 : 1]}));
+        QVERIFY(!costs[0].isEmpty() && !costs[1].isEmpty());
+        QCOMPARE(costs.mid(2), QStringList(kCatalogueRows - 1, QString()));
+      }
+    }
+    const auto tip = [&](int row) {
+      return window->Model()->index(row, total).data(Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(tip(0), QStringLiteral("Цена 1 блока 0, то есть не указана: стоимость не считается."));
+    QCOMPARE(tip(6), tip(0));
+    QCOMPARE(tip(kCatalogueRows),
+             QStringLiteral("В окне расчёта цена блока 0, то есть не указана: стоимость не "
+                            "считается."));
+    QCOMPARE(tip(1), QString());
+    const QStringList csv = QString::fromUtf8(SaveCsv(window).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(csv.value(1).split(';').value(total), ModelRow(window, 1).value(total));
+    QCOMPARE(csv.value(3).split(';').value(total), QString());
+    Calculate();
+    QVERIFY(Report().contains(QStringLiteral("Общая цена блоков: 0 р")));
   }
 
   // A row stays where it is while its price is typed, whatever the price does to the row;

@@ -1,5 +1,6 @@
 // The estimate form's rules without a window: what a pick writes, what a tick enables, how a
-// count is read and opens its group, what a calculation reads, and what is left to save.
+// count is read and opens its group, what a calculation reads, what is left to save, and
+// whether a result is still the inputs' own.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 #include "engine/estimate.h"
 #include "engine/numbers.h"
+#include "estimate_file/estimate_file.h"
+#include "form/calculated_inputs.h"
 #include "form/estimate_form.h"
 #include "report/report_lines.h"
 #include "tests/support/start_report.h"
@@ -1113,6 +1116,100 @@ TEST(FieldText, IsCutToWhatAFieldHolds) {
     form.Type(F::Edit_BrickPrice, row.typed);
     EXPECT_EQ(form.Text(F::Edit_BrickPrice), row.kept);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A result and the inputs it was calculated from: outdated once any input differs from them,
+// never by an edit undone; paper describes the result's inputs, whatever the fields hold now.
+
+struct OutdatedCase {
+  const char* name;
+  Actions before;  // before the calculation
+  Actions after;   // after it
+  bool outdated;
+};
+
+void PrintTo(const OutdatedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Calculated : public testing::TestWithParam<OutdatedCase> {};
+
+TEST_P(Calculated, IsOutdatedOnceAnInputDiffers) {
+  const OutdatedCase& c = GetParam();
+  EstimateForm form;
+  Apply(form, c.before);
+  CalculatedInputs calculated;
+  // No result, nothing outdated; paper can only describe the inputs as they are.
+  EXPECT_FALSE(calculated.HasResult());
+  EXPECT_FALSE(calculated.Outdated(form.Values()));
+  EXPECT_EQ(calculated.Described(form.Values()), DescribeInputs(form.Values()));
+  calculated.Record(form.Values());
+  const FormValues then = form.Values();
+  ASSERT_TRUE(calculated.HasResult());
+  EXPECT_FALSE(calculated.Outdated(form.Values()));
+  Apply(form, c.after);
+  EXPECT_EQ(calculated.Outdated(form.Values()), c.outdated);
+  EXPECT_EQ(calculated.Described(form.Values()), DescribeInputs(then));
+  calculated.Clear();
+  EXPECT_FALSE(calculated.Outdated(form.Values()));
+  EXPECT_EQ(calculated.Described(form.Values()), DescribeInputs(form.Values()));
+}
+
+const Actions kHouse{{F::Edit_b, "10"},
+                     {F::CSpinEdit_FrontCount, "2"},
+                     {F::Edit_FrontWidth, "8"},
+                     {F::Edit_FrontLong, "2,5"},
+                     {F::CSpinEdit_WindowCount, "6"},
+                     {F::ComboBox_Window, "1"},
+                     {F::CSpinEdit_DoorCount, "2"},
+                     {F::ComboBox_Door, "3"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Calculated,
+    testing::Values(
+        OutdatedCase{"NothingChanged", kHouse, {}, false},
+        OutdatedCase{"TheHeight", kHouse, {{F::Edit_h, "4,5"}}, true},
+        OutdatedCase{"TheHeightTypedBack", kHouse, {{F::Edit_h, "4,5"}, {F::Edit_h, "3"}}, false},
+        // The same number written another way is another input: paper shows it as typed.
+        OutdatedCase{"TheHeightWrittenAnotherWay", kHouse, {{F::Edit_h, "3,0"}}, true},
+        OutdatedCase{"TheWindowCount", kHouse, {{F::CSpinEdit_WindowCount, "step 3"}}, true},
+        OutdatedCase{"TheWindowCountSteppedBack",
+                     kHouse,
+                     {{F::CSpinEdit_WindowCount, "step 3"}, {F::CSpinEdit_WindowCount, "step -3"}},
+                     false},
+        OutdatedCase{"TheHeightAndTheWindowCountBothBack",
+                     kHouse,
+                     {{F::Edit_h, "5"},
+                      {F::CSpinEdit_WindowCount, "9"},
+                      {F::Edit_h, "3"},
+                      {F::CSpinEdit_WindowCount, "6"}},
+                     false},
+        OutdatedCase{"ABoxTicked", kHouse, {{F::CheckBox_DoorS, "tick"}}, true},
+        OutdatedCase{"ABoxTickedAndCleared",
+                     kHouse,
+                     {{F::CheckBox_DoorS, "tick"}, {F::CheckBox_DoorS, "clear"}},
+                     false},
+        OutdatedCase{"AnotherBlock", kHouse, {{F::ComboBox_Brick, "3"}}, true},
+        OutdatedCase{"TheSameBlockPickedAgain", kHouse, {{F::ComboBox_Brick, "1"}}, false},
+        // The fields stay; the block the paper names does not.
+        OutdatedCase{"OwnSizesPicked", kHouse, {{F::ComboBox_Brick, "0"}}, true},
+        OutdatedCase{"TheMesh", kHouse, {{F::ComboBox_Masonrymesh, "2"}}, true},
+        OutdatedCase{"AGroupEmptied", kHouse, {{F::CSpinEdit_DoorCount, "0"}}, true},
+        OutdatedCase{"AWindowSizeOfItsOwn", kHouse, {{F::Edit_WindowWidth, "1,2"}}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A price typed in the comparison is no input of the report's.
+TEST(Calculated, IsNotOutdatedByAComparisonsPrice) {
+  EstimateForm form;
+  CalculatedInputs calculated;
+  calculated.Record(form.Values());
+  std::vector<std::string> prices = form.BlockPrices();
+  prices[3] = "12 500";
+  form.SetBlockPrices(prices);
+  EXPECT_FALSE(calculated.Outdated(form.Values()));
+  form.Type(F::Edit_BrickPrice, "12 500");
+  EXPECT_TRUE(calculated.Outdated(form.Values()));
 }
 
 }  // namespace

@@ -281,6 +281,63 @@ class ReportMenuTest : public QObject {
              QStringList{QStringLiteral("отчёт.pdf")});
   }
 
+  // The inputs above the report are those it was calculated from, never the fields as they are
+  // once changed; with no report, the fields' inputs and a line saying there are no results.
+  void savedPdfDescribesTheCalculatedInputs_data() {
+    QTest::addColumn<testing::Actions>("before");  // before the calculation, if any
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<bool>("renew");              // "Новый расчёт" after it
+    QTest::addColumn<testing::Actions>("after");  // the fields changed, uncalculated
+    const testing::Actions house{{"Edit_b", "10"},
+                                 {"CSpinEdit_FrontCount", "2"},
+                                 {"Edit_FrontWidth", "8"},
+                                 {"Edit_FrontLong", "2,5"},
+                                 {"CSpinEdit_WindowCount", "6"},
+                                 {"ComboBox_Window", "1"},
+                                 {"CSpinEdit_DoorCount", "2"},
+                                 {"ComboBox_Door", "3"}};
+    const testing::Actions changed{{"Edit_h", "4,5"}, {"CSpinEdit_WindowCount", "9"}};
+    QTest::newRow("calculated, then changed") << house << true << false << changed;
+    QTest::newRow("calculated, changed and changed back")
+        << house << true << false
+        << changed + testing::Actions{{"Edit_h", "3"}, {"CSpinEdit_WindowCount", "6"}};
+    QTest::newRow("never calculated") << house << false << false << testing::Actions{};
+    QTest::newRow("calculated, then a new estimate, changed") << house << true << true << changed;
+  }
+  void savedPdfDescribesTheCalculatedInputs() {
+    BLOCKCALC_REQUIRE_POPPLER();
+    QFETCH(testing::Actions, before);
+    QFETCH(bool, calculate);
+    QFETCH(bool, renew);
+    QFETCH(testing::Actions, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
+    SetSaveFileNameHandler([&](const QString&, const QString&, const QString&) { return path; });
+    SetSaveChangesHandler([](const QString&) { return SaveChangesAnswer::Discard; });
+    testing::Apply(*form_, before);
+    if (calculate) Calculate();
+    if (renew) QTest::keyClick(form_->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    const bool result = calculate && !renew;
+    const FormValues calculated = form_->ReadFields();
+    const QStringList report = ReportLines();
+    testing::Apply(*form_, after);
+    QCOMPARE(ReportLines(), report);
+    Choose(OpenMenu(), "MenuItem_SavePdf");
+    SetSaveChangesHandler({});
+    QCOMPARE(errors_, QStringList());
+
+    testing::PdfDocument pdf;
+    QVERIFY(testing::ReadPdf(path, &pdf));
+    const QStringList lines = testing::TextLines(pdf);
+    QStringList inputs;
+    for (const std::string& line : DescribeInputs(result ? calculated : form_->ReadFields()))
+      inputs.append(QString::fromStdString(line));
+    QCOMPARE(lines.mid(2, 9), QStringList{QStringLiteral("Исходные данные")} + inputs +
+                                  QStringList{QStringLiteral("Результаты расчёта")});
+    QCOMPARE(lines.mid(11),
+             result ? report : QStringList{QStringLiteral("Расчёт по этим данным не выполнялся.")});
+  }
+
   void cancelledSaveWritesNothing() {
     SetSaveFileNameHandler(
         [&](const QString& caption, const QString& suggestedPath, const QString& filter) {

@@ -142,6 +142,15 @@ EMSCRIPTEN_KEEPALIVE const char* bc_save_name() {
   return Answer(Session().SaveName());
 }
 
+EMSCRIPTEN_KEEPALIVE const char* bc_share_link() {
+  return Answer(Session().ShareLink());
+}
+
+// The input holds the address's fragment, without its "#".
+EMSCRIPTEN_KEEPALIVE const char* bc_open_link() {
+  return Answer(Session().OpenLink(Input()));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* bc_compare(int open) {
   return Answer(open ? Session().OpenComparison() : Session().CloseComparison());
 }

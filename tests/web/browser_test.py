@@ -23,6 +23,7 @@ import tempfile
 import threading
 import time
 import traceback
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -611,6 +612,20 @@ def files_the_desktop_reads_and_writes(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def printed_text(driver):
+    """The page printed to PDF as Chromium prints it, read back with pdftotext."""
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "page.pdf"
+        path.write_bytes(pdf)
+        return subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
+                              capture_output=True, text=True).stdout
+
+
+def printed_lines(driver):
+    return [line.strip() for line in printed_text(driver).splitlines() if line.strip()]
+
+
 @test
 def printing_puts_the_inputs_then_the_report_on_paper(ctx):
     with browser() as driver:
@@ -619,12 +634,7 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
         act(driver, ["pick", "ComboBox_Window", 1])
         act(driver, ["calculate"])
         lines = report_lines(driver)
-        pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
-    with tempfile.TemporaryDirectory() as folder:
-        path = pathlib.Path(folder) / "page.pdf"
-        path.write_bytes(pdf)
-        text = subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
-                              capture_output=True, text=True).stdout
+        text = printed_text(driver)
     printed = [line.strip() for line in text.splitlines() if line.strip()]
     check_equal(printed[0], "Калькулятор полистиролбетонных блоков. Версия 1.0.0.1", "the title")
     check(printed[1].count(".") == 2 and len(printed[1]) == 10, f"the date: {printed[1]}")
@@ -639,6 +649,376 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
                 "the report's lines on paper")
     for hidden in ("Расчитать", "Сравнить блоки", "Длина строения"):
         check(hidden not in text, f"{hidden!r} is not printed")
+
+
+# The typical house, 10 x 8 x 3 m with two gables, six windows and two doors: the longest report.
+HOUSE = [["type", "Edit_b", "10"], ["type", "Edit_a", "8"], ["type", "Edit_h", "3"],
+         ["type", "CSpinEdit_FrontCount", "2"], ["type", "Edit_FrontWidth", "8"],
+         ["type", "Edit_FrontLong", "2,5"], ["type", "CSpinEdit_WindowCount", "6"],
+         ["pick", "ComboBox_Window", 1], ["type", "CSpinEdit_DoorCount", "2"],
+         ["pick", "ComboBox_Door", 3]]
+OUTDATED = ("Данные изменены после расчёта\u00a0— отчёт ниже относится к прежним данным. "
+            "Нажмите «Расчитать».")
+
+
+def outdated_mark(driver):
+    """The line above the report while its inputs have changed, with whether it shows above
+    the report; None while there is no such line."""
+    return driver.execute_script("""
+        const mark = document.getElementById('ReportOutdated');
+        const box = mark.getBoundingClientRect();
+        if (mark.textContent === '' && box.height === 0) return null;
+        const report = document.getElementById('RichEdit').getBoundingClientRect();
+        return [mark.textContent, box.height > 0 && box.bottom <= report.top &&
+                getComputedStyle(mark).visibility === 'visible'];
+    """)
+
+
+@test
+def the_report_says_when_its_inputs_have_changed(ctx):
+    """Once an input differs from what the report was calculated from, a line above the report
+    says so, until the next calculation; an input typed back takes it away, as does a new
+    estimate or an opened file; a price in the comparison is none of the report's inputs."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        check_equal(outdated_mark(driver), None, "no report: no mark")
+        for action in HOUSE:
+            act(driver, action)
+        check_equal(outdated_mark(driver), None, "inputs typed, no report yet")
+        act(driver, ["calculate"])
+        report = report_lines(driver)
+        check_equal(outdated_mark(driver), None, "calculated")
+        steps = [
+            ("the height", ["type", "Edit_h", "4,5"], True),
+            ("the height typed back", ["type", "Edit_h", "3"], False),
+            ("the window count", ["type", "CSpinEdit_WindowCount", "9"], True),
+            ("and the height", ["type", "Edit_h", "4,5"], True),
+            ("the window count back", ["type", "CSpinEdit_WindowCount", "6"], True),
+            ("both back", ["type", "Edit_h", "3"], False),
+            ("another mesh", ["pick", "ComboBox_Masonrymesh", 2], True),
+            ("the mesh back", ["pick", "ComboBox_Masonrymesh", 5], False),
+            ("a box ticked", ["click", "CheckBox_DoorS"], True),
+            ("and cleared", ["click", "CheckBox_DoorS"], False),
+        ]
+        failures = []
+        for name, action, outdated in steps:
+            act(driver, action)
+            shown = outdated_mark(driver)
+            if shown != ([OUTDATED, True] if outdated else None):
+                failures.append(f"{name}: {shown}")
+            if report_lines(driver) != report:
+                failures.append(f"{name}: the report changed without a calculation")
+        check(not failures, "\n".join(failures))
+        element(driver, "MenuItem_Compare").click()
+        act_on_page(driver, ["price", 2, "150"])
+        check_equal(outdated_mark(driver), None, "a price typed in the comparison")
+        act(driver, ["type", "Edit_h", "5"])
+        check_equal(outdated_mark(driver), [OUTDATED, True], "the height again")
+        check_equal(driver.execute_script(
+            "return document.getElementById('ReportOutdated').getAttribute('role')"), "status",
+            "the mark's role: announced as it comes")
+        act(driver, ["calculate"])
+        check_equal(outdated_mark(driver), None, "calculated again")
+        check(report_lines(driver) != report, "the new report")
+        # A new estimate: no report, no mark.
+        act(driver, ["type", "Edit_h", "4"])
+        element(driver, "MenuItem_New").click()
+        answer_question(driver, "discard")
+        check_equal((report_lines(driver), outdated_mark(driver)), ([], None), "a new estimate")
+        # A file opened is calculated: no mark, also once its inputs were changed before.
+        act(driver, ["calculate"])
+        act(driver, ["type", "Edit_b", "12"])
+        check_equal(outdated_mark(driver), [OUTDATED, True], "before the file")
+        open_file(driver, HERE.parent / "data" / "estimate-version-1.blockcalc")
+        WebDriverWait(driver, 5).until(lambda d: d.title.startswith("estimate-version-1"))
+        check_equal(outdated_mark(driver), None, "a file opened")
+        check(report_lines(driver), "the file's report")
+
+
+@test
+def paper_describes_the_inputs_the_report_was_calculated_from(ctx):
+    """Calculated, then the height and the window count changed without calculating: paper
+    carries the inputs of the report it prints, not the fields; without a report, the fields'
+    inputs and a line that says there are no results."""
+    calculated = ["Строение: длина 10 м, ширина 8 м, высота по углам 3 м",
+                  "Фронтоны: 2 шт, ширина 8 м, высота 2,5 м",
+                  "Окна: 6 шт, ширина 1.15 м, высота 1.90 м",
+                  "Двери: 2 шт, ширина 0.8 м, высота 2 м", "Блок: 600*100*300 (D400)",
+                  "Размер блока: 600х100х300 мм, вес 6.7 кг, цена 0 р",
+                  "Кладка: стены в 0,5 бл., раствор 10 мм, сетка через 5 рядов"]
+    changed = [calculated[0].replace("по углам 3 м", "по углам 4,5 м"), calculated[1],
+               calculated[2].replace("6 шт", "9 шт")] + calculated[3:]
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for action in HOUSE:
+            act(driver, action)
+        act(driver, ["calculate"])
+        report = [line for line in report_lines(driver) if line]
+        act(driver, ["type", "Edit_h", "4,5"])
+        act(driver, ["type", "CSpinEdit_WindowCount", "9"])
+        check_equal(outdated_mark(driver), [OUTDATED, True], "the mark on the screen")
+        printed = printed_lines(driver)
+        results = printed.index("Результаты расчёта")
+        check_equal(printed[2:results], ["Исходные данные"] + calculated,
+                    "the inputs on paper: the calculated ones")
+        check_equal(printed[results + 1:], report, "the report on paper")
+        check("Данные изменены" not in "\n".join(printed), "the mark is not printed")
+        # Calculated again: the new inputs with their report.
+        act(driver, ["calculate"])
+        printed = printed_lines(driver)
+        results = printed.index("Результаты расчёта")
+        check_equal(printed[2:results], ["Исходные данные"] + changed, "the new inputs on paper")
+        check_equal(printed[results + 1:], [line for line in report_lines(driver) if line],
+                    "the new report on paper")
+        # No report: the inputs as they are, and no results.
+        element(driver, "MenuItem_New").click()
+        answer_question(driver, "discard")
+        act(driver, ["type", "Edit_h", "4,5"])
+        printed = printed_lines(driver)
+        results = printed.index("Результаты расчёта")
+        check_equal(printed[3], "Строение: длина 7 м, ширина 8 м, высота по углам 4,5 м",
+                    "no report: the inputs as they are")
+        check_equal(printed[results + 1:], ["Расчёт по этим данным не выполнялся."],
+                    "no report: no results")
+
+
+@test
+def blocks_without_a_price_have_no_cost(ctx):
+    """The catalogue's "0" is no price: the cost is an empty cell with a note that says why,
+    and sorts last either way, never first as the cheapest."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        element(driver, "MenuItem_Compare").click()
+        act_on_page(driver, ["price", 2, "150"])
+        act_on_page(driver, ["price", 5, "90"])
+        act_on_page(driver, ["price", 7, "0,00"])
+        cost = driver.find_element(By.CSS_SELECTOR, "#TableCompare th:nth-child(7) button")
+        names = [row[0] for row in comparison_rows(driver)]
+        priced = [names[5], names[2]]
+        cells = """
+            return [...document.querySelectorAll('#TableCompare tbody tr')].map((tr) => {
+              const td = tr.cells[6];
+              return [tr.cells[0].firstChild.textContent, td.textContent, td.title,
+                      getComputedStyle(td, '::after').content];
+            });
+        """
+        for clicks, order in [(1, priced), (1, priced[::-1])]:
+            for _ in range(clicks):
+                cost.click()
+            shown = driver.execute_script(cells)
+            check_equal([row[0] for row in shown[:2]], order, "the priced blocks first")
+            check(all(row[1] and row[2] == "" and row[3] in ("none", "normal") for row in shown[:2]),
+                  f"a cost and no note: {shown[:2]}")
+            for row in shown[2:]:
+                check_equal(row[1:], ["", "Цена 1 блока 0, то есть не указана: стоимость не "
+                                          "считается.", '"нет цены"'],
+                            f"{row[0]}: no cost, and why")
+        note = driver.find_element(By.CSS_SELECTOR, "#TableCompare tbody tr:last-child td.price input")
+        check_equal(note.get_attribute("title"), "Цена 0 означает, что цены нет.",
+                    "the price's note")
+
+
+# --- a calculation as a link ----------------------------------------------------------------
+
+LINK_COPIED = "Ссылка на расчёт скопирована: её можно вставить в сообщение."
+LINK_TO_COPY = "Браузер не дал скопировать ссылку: она выделена ниже, скопируйте её сами."
+
+
+def allow_clipboard(driver, origin):
+    driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+
+def share_link(driver):
+    """"Ссылка на расчёт" pressed; returns the notice once it shows."""
+    element(driver, "ButtonShareLink").click()
+    WebDriverWait(driver, 5).until(
+        lambda d: d.execute_script("return document.getElementById('LinkNotice').textContent"))
+    return element(driver, "LinkNotice").text
+
+
+def shared_address(driver, origin):
+    """The typical house, calculated, and its link copied: the address on the clipboard."""
+    allow_clipboard(driver, origin)
+    open_page(driver, origin)
+    for action in HOUSE:
+        act(driver, action)
+    act(driver, ["calculate"])
+    check_equal(share_link(driver), LINK_COPIED, "the notice")
+    return driver.execute_script("return await navigator.clipboard.readText()")
+
+
+def page_now(driver):
+    return {"inputs": driver.execute_script(STATE_SCRIPT), "report": report_lines(driver),
+            "title": driver.title, "address": driver.current_url}
+
+
+def tampered(fragment):
+    """The link with the building's length "10" made "11" in its payload, the check left as it
+    was: a link as well formed as any, only the check can tell."""
+    _, body, check = fragment.split(".")
+    payload = base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+    assert payload[1:4] == b"\x0210", payload
+    body = base64.urlsafe_b64encode(payload[:3] + b"1" + payload[4:]).decode().rstrip("=")
+    return f"calc1.{body}.{check}"
+
+
+def relinked(fragment, version):
+    """The link's payload under another version, its check made right."""
+    body = fragment.split(".")[1]
+    checked = f"calc{version}.{body}"
+    return f"{checked}.{zlib.crc32(checked.encode()):08x}"
+
+
+@test
+def a_link_carries_the_calculation_to_another_browser(ctx):
+    """"Ссылка на расчёт" copies the page's address with the inputs in its fragment; opened in
+    a fresh browser, it fills the form as the file would, with the same report, nothing unsaved
+    and the address without the inputs; the comparison's prices go with it."""
+    with browser() as sender:
+        address = shared_address(sender, ctx.origin)
+        sent = page_now(sender)
+        check(address.startswith(ctx.origin + "/#calc1."), f"the address: {address}")
+        check(not element(sender, "LinkBox").is_displayed(), "copied: no address to copy")
+        check_equal(sender.current_url, ctx.origin + "/", "the sender's address, unchanged")
+        fragment = address.split("#", 1)[1]
+        ctx.note(f"the typical house's fragment {len(fragment)} characters, "
+                 f"its address here {len(address)}")
+        element(sender, "MenuItem_Compare").click()
+        act_on_page(sender, ["price", 3, "12 500"])
+        share_link(sender)
+        priced = sender.execute_script("return await navigator.clipboard.readText()")
+        prices = page_shown(sender)["prices"]
+    with browser() as receiver:
+        receiver.get(address)
+        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready === 'true'"))
+        check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
+                    "the inputs, the report, the title and the address")
+        check_equal(error_box(receiver), None, "no error")
+        check(not unsaved(receiver), "nothing unsaved: the inputs are in the link")
+        receiver.get(priced)
+        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready === 'true'"))
+        element(receiver, "MenuItem_Compare").click()
+        check_equal(page_shown(receiver)["prices"], prices, "the comparison's prices")
+
+
+@test
+def a_cut_or_altered_link_is_refused_with_its_reason(ctx):
+    """A link cut short, altered, of a newer version or no link at all is refused with the
+    reader's reason: on opening, the page at its start; once the address changes, the page as
+    it was (after the question, as its inputs are unsaved)."""
+    with browser() as driver:
+        address = shared_address(driver, ctx.origin)
+    fragment = address.split("#", 1)[1]
+    middle = len(fragment) // 2
+    damaged = "Не удалось открыть ссылку на расчёт: ссылка повреждена или обрезана."
+    bad = [
+        ("cut short", fragment[:-7], damaged),
+        ("cut in the middle", fragment[:middle], damaged),
+        ("a character altered", fragment[:middle] + ("B" if fragment[middle] != "B" else "C") +
+         fragment[middle + 1:], damaged),
+        ("the length made 11", tampered(fragment), damaged),
+        ("a newer version", relinked(fragment, 2),
+         "Не удалось открыть ссылку на расчёт: ссылка сделана более новой версией программы."),
+        ("no link", "Исходные%20данные",
+         "Не удалось открыть ссылку на расчёт: это не ссылка на расчёт."),
+        ("too long", "calc1." + "A" * 4100,
+         "Не удалось открыть ссылку на расчёт: ссылка длиннее 4000 символов."),
+    ]
+    failures = []
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        start = page_now(driver)
+        for name, link, reason in bad:
+            driver.get(ctx.origin + "/#" + link)
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            shown = error_box(driver)
+            if shown != (PROGRAM, reason) or page_now(driver) != start:
+                failures.append(f"opened with {name}: {shown}, the page {page_now(driver)}")
+        for action in HOUSE[:3]:
+            act(driver, action)
+        act(driver, ["calculate"])
+        before = page_now(driver)
+        for name, link, reason in bad:
+            driver.execute_script("location.hash = arguments[0]", link)
+            WebDriverWait(driver, 5).until(lambda d: question_box(d))
+            answer_question(driver, "discard")
+            WebDriverWait(driver, 5).until(
+                lambda d: d.execute_script("return document.getElementById('ErrorBox').open"))
+            shown = error_box(driver)
+            if shown != (PROGRAM, reason) or page_now(driver) != before:
+                failures.append(f"{name} once open: {shown}, the page {page_now(driver)}")
+    check(not failures, "\n".join(failures))
+
+
+@test
+def a_link_asks_before_unsaved_inputs_are_lost(ctx):
+    """The question before "Новый расчёт" and "Открыть…" comes before a link replaces unsaved
+    inputs too: "Отмена" leaves the page as it was, "Не сохранять" opens the link; with nothing
+    unsaved the link opens unasked."""
+    with browser() as driver:
+        address = shared_address(driver, ctx.origin)
+        linked = page_now(driver)
+    fragment = address.split("#", 1)[1]
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        act(driver, ["type", "Edit_b", "12"])
+        act(driver, ["calculate"])
+        before = page_now(driver)
+        open_link = lambda: driver.execute_script("location.hash = arguments[0]", fragment)
+        open_link()
+        WebDriverWait(driver, 5).until(lambda d: question_box(d))
+        check_equal(question_box(driver), NEW_QUESTION, "the question")
+        answer_question(driver, "cancel")
+        check_equal(page_now(driver), before, "Отмена: the page as it was")
+        open_link()
+        WebDriverWait(driver, 5).until(lambda d: question_box(d))
+        answer_question(driver, "discard")
+        check_equal(page_now(driver), linked, "Не сохранять: the link opened")
+        act(driver, ["type", "Edit_a", "9"])
+        act(driver, ["type", "Edit_a", "8"])
+        open_link()
+        WebDriverWait(driver, 5).until(lambda d: d.current_url == ctx.origin + "/")
+        check_equal((question_box(driver), page_now(driver)), (None, linked),
+                    "nothing unsaved: opened unasked")
+
+
+@test
+def the_link_is_shown_to_copy_where_the_clipboard_is_not_allowed(ctx):
+    """Where the page may not write the clipboard (refused, or no clipboard on an address
+    without https), the address is shown selected, for the user to copy; Esc or "Закрыть" puts
+    it away."""
+    with browser() as driver:
+        for refusal in ["navigator.clipboard.writeText = () => "
+                        "Promise.reject(new DOMException('Write permission denied.', "
+                        "'NotAllowedError'));",
+                        "Object.defineProperty(Navigator.prototype, 'clipboard', "
+                        "{get: () => undefined});"]:
+            open_page(driver, ctx.origin)
+            driver.execute_script(refusal)
+            act(driver, ["type", "Edit_b", "10"])
+            check_equal(share_link(driver), LINK_TO_COPY, "the notice")
+            shown = driver.execute_script("""
+                const field = document.getElementById('LinkAddress');
+                return [field.value, document.activeElement === field, field.selectionStart,
+                        field.selectionEnd, field.getBoundingClientRect().height > 0];
+            """)
+            address = shown[0]
+            check(address.startswith(ctx.origin + "/#calc1."), f"the address shown: {address}")
+            check_equal(shown[1:], [True, 0, len(address), True], "shown, focused and selected")
+            driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+            check(not element(driver, "LinkBox").is_displayed(), "Esc puts it away")
+            check_equal(driver.execute_script("return document.activeElement.id"),
+                        "ButtonShareLink", "the focus back on the button")
+        with browser() as receiver:
+            receiver.get(address)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(element(receiver, "Edit_b").get_attribute("value"), "10",
+                        "the address shown opens the estimate")
 
 
 @test
@@ -1230,12 +1610,6 @@ def every_list_shows_its_items_whole(ctx):
 
 # --- the page as people use it: a phone, a wide screen, paper, a dark theme, an app ----------
 
-# A house of 10 x 8 x 3 m with two gables, six windows and two doors: the longest report.
-HOUSE = [["type", "Edit_b", "10"], ["type", "Edit_a", "8"], ["type", "Edit_h", "3"],
-         ["type", "CSpinEdit_FrontCount", "2"], ["type", "Edit_FrontWidth", "8"],
-         ["type", "Edit_FrontLong", "2,5"], ["type", "CSpinEdit_WindowCount", "6"],
-         ["pick", "ComboBox_Window", 1], ["type", "CSpinEdit_DoorCount", "2"],
-         ["pick", "ComboBox_Door", 3]]
 
 
 def settled(driver):
@@ -1804,6 +2178,19 @@ def screenshots(ctx):
         open_page(driver, ctx.origin)
         open_guide(driver)
         driver.save_screenshot(str(folder / "web-guide-1280.png"))
+    # The line over a report whose inputs changed, and the notice of a link copied.
+    with browser(width=360, height=740) as driver:
+        allow_clipboard(driver, ctx.origin)
+        open_page(driver, ctx.origin)
+        for action in HOUSE + [["calculate"], ["type", "Edit_h", "4,5"]]:
+            act(driver, action)
+        driver.execute_script("document.activeElement.blur(); "
+                              "document.getElementById('ReportOutdated').scrollIntoView()")
+        driver.save_screenshot(str(folder / "web-360-outdated.png"))
+        share_link(driver)
+        driver.execute_script("document.activeElement.blur(); document.getElementById("
+                              "'ButtonShareLink').scrollIntoView({block: 'center'})")
+        driver.save_screenshot(str(folder / "web-360-link.png"))
 
 
 class Context:

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "estimate_file/estimate_file.h"
+#include "estimate_file/estimate_link.h"
 #include "report/report_lines.h"
 #include "web/core/form_page.h"
 #include "web/core/json_text.h"
@@ -70,7 +71,10 @@ std::string PageSession::Changed() {
 std::string PageSession::Calculate() {
   const CalculationReport report = RunCalculation(form_.ReadInput());
   // The box is emptied and refilled only once the calculation got that far.
-  if (report.Cleared) report_ = report.Lines;
+  if (report.Cleared) {
+    report_ = report.Lines;
+    calculated_.Record(form_.Values());
+  }
   if (!report.Fault) return State();
   const ErrorBox error{kApplicationName, Sentence(report.Fault->what())};
   return StateWith(&error);
@@ -79,6 +83,7 @@ std::string PageSession::Calculate() {
 std::string PageSession::New() {
   form_.New();
   report_.clear();
+  calculated_.Clear();
   document_ = DocumentName();
   comparison_.SetPrices(form_.BlockPrices());
   return Changed();
@@ -121,7 +126,7 @@ std::string PageSession::ComparisonCsvName(int year, int month, int day) {
 }
 
 std::vector<std::string> PageSession::DescribedInputs() const {
-  return DescribeInputs(form_.Values());
+  return calculated_.Described(form_.Values());
 }
 
 std::string PageSession::Open(std::string_view fileName, std::string_view bytes) {
@@ -134,11 +139,41 @@ std::string PageSession::Open(std::string_view fileName, std::string_view bytes)
                                                 std::string(fileName) + "»: " + e.what())};
     return StateWith(&error);
   }
+  return Show(values, DocumentName(fileName));
+}
+
+std::string PageSession::Show(const FormValues& values, DocumentName document) {
   form_.Open(values);
   comparison_.SetPrices(form_.BlockPrices());
-  document_ = DocumentName(fileName);
+  document_ = std::move(document);
   if (comparing_) RecomputeComparison();
   return Calculate();
+}
+
+std::string PageSession::ShareLink() {
+  // What a saved file would hold: the counts brought into their range first.
+  form_.PrepareToSave();
+  if (comparing_) RecomputeComparison();
+  try {
+    return StateWith(nullptr, false, WriteEstimateLink(form_.Values()));
+  } catch (const EstimateFileError& e) {
+    const ErrorBox error{kProgramName,
+                         Sentence(std::string("Не удалось сделать ссылку на расчёт: ") + e.what())};
+    return StateWith(&error);
+  }
+}
+
+std::string PageSession::OpenLink(std::string_view fragment) {
+  FormValues values;
+  try {
+    values = ReadEstimateLink(fragment);
+  } catch (const EstimateFileError& e) {
+    // Nothing of the page has changed.
+    const ErrorBox error{kProgramName,
+                         Sentence(std::string("Не удалось открыть ссылку на расчёт: ") + e.what())};
+    return StateWith(&error);
+  }
+  return Show(values, DocumentName());
 }
 
 std::string PageSession::Save() {
@@ -154,7 +189,8 @@ std::string PageSession::State() const {
   return StateWith(nullptr);
 }
 
-std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const {
+std::string PageSession::StateWith(const ErrorBox* error, bool askToSave,
+                                   std::string_view link) const {
   JsonText json;
   json.BeginObject();
   json.Key("fields").BeginObject();
@@ -190,6 +226,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   }
   json.EndObject();
   json.Key("report").Strings(report_);
+  json.Key("outdated").String(calculated_.Outdated(form_.Values()) ? kOutdatedReport : "");
   const bool unsaved = form_.HasUnsavedChanges();
   const DocumentTitle title = document_.Title(WindowTitle());
   json.Key("title").String(title.Marked(unsaved ? "*" : ""));
@@ -202,6 +239,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
   json.Key("title").String(title.Text);
   json.Key("date").String(Today());
   json.Key("inputs").Strings(DescribedInputs());
+  json.Key("note").String(calculated_.HasResult() ? "" : kNotCalculated);
   json.EndObject();
   if (error) {
     json.Key("error").BeginObject();
@@ -209,6 +247,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
     json.Key("text").String(error->Text);
     json.EndObject();
   }
+  if (!link.empty()) json.Key("link").String(link);
   if (askToSave) {
     const SaveChangesWording question = document_.SaveChangesQuestion();
     json.Key("question").BeginObject();
@@ -236,6 +275,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave) const 
         json.Key("text").String(cell.Text);
         if (cell.Refused) json.Key("refused").Bool(true);
         if (!cell.Explanation.empty()) json.Key("note").String(cell.Explanation);
+        if (!cell.Missing.empty()) json.Key("missing").String(cell.Missing);
         json.EndObject();
       }
       json.EndArray();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comparison/comparison_table.h"
+#include "form/calculated_inputs.h"
 #include "form/document_name.h"
 #include "form/estimate_form.h"
 
@@ -40,6 +41,14 @@ class PageSession {
   // The name the saved file is offered under.
   std::string SaveName() const { return document_.SaveName(); }
 
+  // "Ссылка на расчёт": State() with "link", the fragment of an address (without its "#") that
+  // holds the inputs as "Сохранить" saves them; the error box where they do not fit a link.
+  std::string ShareLink();
+  // The fragment of the page's address, as the page opened with it or it changed: shown and
+  // calculated as an opened file, with no file; refused with the error box's caption and text,
+  // the page as it was.
+  std::string OpenLink(std::string_view fragment);
+
   // "Новый расчёт": the start values, an empty report, no file.
   std::string New();
 
@@ -48,7 +57,8 @@ class PageSession {
   std::string SaveChangesQuestion() const;
 
   // What the page shows: every input's text, item, tick and enabled state (a count's steps
-  // as the form offers them), which groups are open, the report's lines, the title, whether
+  // as the form offers them), which groups are open, the report's lines and, while the inputs
+  // are no longer those it was calculated from, the line that says so, the title, whether
   // anything is unsaved, the file's name, what paper carries above the report, and the
   // comparison while it is open.
   std::string State() const;
@@ -77,12 +87,18 @@ class PageSession {
   // The form's inputs changed: a comparison that is open follows them.
   std::string Changed();
   void RecomputeComparison();
-  std::string StateWith(const ErrorBox* error, bool askToSave = false) const;
-  // The inputs in lines, as the estimate file describes them.
+  std::string StateWith(const ErrorBox* error, bool askToSave = false,
+                        std::string_view link = {}) const;
+  // Another estimate shown and calculated: an opened file's (named by the file) or a link's
+  // (no file).
+  std::string Show(const FormValues& values, DocumentName document);
+  // The inputs the report was calculated from (before any, the inputs now), in lines, as the
+  // estimate file describes them.
   std::vector<std::string> DescribedInputs() const;
 
   EstimateForm form_;
   std::vector<std::string> report_;
+  CalculatedInputs calculated_;  // what report_ was calculated from
   DocumentName document_;
   ComparisonTable comparison_;
   bool comparing_ = false;
@@ -93,5 +109,9 @@ class PageSession {
 inline constexpr std::string_view kApplicationName = "blockcalc";
 // The caption of the boxes of the program's own features (opening and saving files).
 inline constexpr std::string_view kProgramName = "Калькулятор полистиролбетонных блоков";
+// Above a report whose inputs have changed since it was calculated.
+inline constexpr std::string_view kOutdatedReport =
+    "Данные изменены после расчёта\u00A0— отчёт ниже относится к прежним данным. Нажмите "
+    "«Расчитать».";
 
 }  // namespace blockcalc::web

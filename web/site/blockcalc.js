@@ -134,6 +134,7 @@
       box.querySelectorAll('.row').forEach((row, i) => { if (i > 0) row.hidden = !open; });
     }
     showReport(state.report);
+    showCalculated(state, before);
     if (before.title !== state.title) document.title = state.title;
     if (before.file !== state.file || before.unsaved !== state.unsaved) showDocument(state);
     const print = state.print;
@@ -149,6 +150,16 @@
     showComparison(state.comparison);
     shown = state;
     if (state.error) showError(state.error);
+  }
+
+  // Whether the report is still the inputs' own, and what paper says where there is no report:
+  // the core's words, shown as they come.
+  function showCalculated(state, before) {
+    if (before.outdated !== state.outdated) {
+      $('ReportOutdated').textContent = state.outdated;
+      $('RichEdit').closest('.report').dataset.outdated = String(state.outdated !== '');
+    }
+    if (before.print.note !== state.print.note) $('PrintNote').textContent = state.print.note;
   }
 
   function showError(error) {
@@ -237,8 +248,16 @@
     }
     fillPrice(price, r);
     for (let c = 2, cell = 2; c < r.cells.length && cell < tr.cells.length; ++c, ++cell) {
-      if (tr.cells[cell].textContent !== r.cells[c].text) tr.cells[cell].textContent = r.cells[c].text;
+      fillValue(tr.cells[cell], r.cells[c]);
     }
+  }
+
+  // A value, or an empty cell with the core's note on why it is empty (a cost without a
+  // price): its short form shown in the cell, the reason as its tooltip and description.
+  function fillValue(td, cell) {
+    if (td.textContent !== cell.text) td.textContent = cell.text;
+    if (cell.missing) td.dataset.missing = cell.missing; else delete td.dataset.missing;
+    if (cell.note) td.title = cell.note; else td.removeAttribute('title');
   }
 
   function fillPrice(td, r) {
@@ -348,6 +367,56 @@
     both.set(bytes, name.length);
     give(both);
     if (!act(() => core._bc_open(name.length)).error) notify(`Открыт файл «${file.name}».`);
+  }
+
+  // --- a calculation as a link ----------------------------------------------------------
+
+  let linkNoticeTimer = 0;
+
+  // "Ссылка на расчёт": the page's own address with the inputs in its fragment, which no
+  // browser sends to a server; copied where the browser lets the page, otherwise shown
+  // selected for the user to copy.
+  async function shareLink() {
+    const state = act(() => core._bc_share_link());
+    if (!state.link) return;
+    const address = `${location.href.split('#')[0]}#${state.link}`;
+    let copied = false;
+    try {
+      await navigator.clipboard.writeText(address);
+      copied = true;
+    } catch (e) {
+      // No clipboard (an address without https) or not allowed: the address shown.
+    }
+    const notice = $('LinkNotice');
+    notice.textContent = copied ? notice.dataset.copied : notice.dataset.copy;
+    clearTimeout(linkNoticeTimer);
+    if (copied) linkNoticeTimer = setTimeout(() => { notice.textContent = ''; }, 8000);
+    const field = $('LinkAddress');
+    field.value = address;
+    $('LinkBox').hidden = copied;
+    if (!copied) {
+      field.focus();
+      field.select();
+    }
+  }
+
+  function closeLinkBox() {
+    $('LinkBox').hidden = true;
+    $('LinkNotice').textContent = '';
+    $('ButtonShareLink').focus();
+  }
+
+  // The inputs in the address, as the page opens with them or they change: opened as a file
+  // is, after the question while anything is unsaved. The address keeps them no longer: they
+  // would not follow the form, and a reload would bring them back over the user's work.
+  function openAddressLink() {
+    const fragment = location.hash.slice(1);
+    if (!fragment) return;
+    history.replaceState(history.state, '', location.href.split('#')[0]);
+    saveChangesFirst(() => {
+      giveText(fragment);
+      act(() => core._bc_open_link());
+    });
   }
 
   // --- the user's actions ----------------------------------------------------------------
@@ -464,6 +533,12 @@
     $('ButtonSaveCsv').addEventListener('click', saveCsv);
     $('MenuItem_New').addEventListener('click', newEstimate);
     $('MenuItem_Save').addEventListener('click', save);
+    $('ButtonShareLink').addEventListener('click', shareLink);
+    $('ButtonCloseLink').addEventListener('click', closeLinkBox);
+    $('LinkBox').addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') closeLinkBox();
+    });
+    window.addEventListener('hashchange', openAddressLink);
     $('MenuItem_Open').addEventListener('click', () => saveChangesFirst(() => $('FileOpen').click()));
     $('FileOpen').addEventListener('change', (event) => {
       openFile(event.target.files[0]);
@@ -492,6 +567,7 @@
     window.addEventListener('resize', fitReport);
     act(() => core._bc_state());
     form.inert = false;
+    openAddressLink();
     document.documentElement.dataset.ready = 'true';
     performance.mark('blockcalc-usable');
   }

@@ -1,0 +1,69 @@
+// The link's reader on arbitrary text, and on arbitrary payloads framed with a right check,
+// which random text almost never has ("P" and the payload's bytes): it either refuses them with
+// a reason or returns fields that an estimate file keeps as they are, whose own link gives them
+// back.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "estimate_file/estimate_file.h"
+#include "estimate_file/estimate_link.h"
+#include "estimate_file/utf8_text.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+std::uint32_t Crc32(std::string_view text) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char ch : text) {
+    crc ^= static_cast<unsigned char>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ ((crc & 1) ? 0xEDB88320 : 0);
+  }
+  return ~crc;
+}
+
+std::string Base64Url(std::string_view bytes) {
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string text;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const char ch : bytes) {
+    bits = (bits << 8) | static_cast<unsigned char>(ch);
+    for (count += 8; count >= 6; count -= 6) text += kAlphabet[(bits >> (count - 6)) & 0x3F];
+  }
+  if (count > 0) text += kAlphabet[(bits << (6 - count)) & 0x3F];
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string link(input);
+  if (input.starts_with("P")) {
+    link = "calc1." + Base64Url(input.substr(1));
+    char check[9];
+    std::snprintf(check, sizeof check, "%08x", Crc32(link));
+    link += std::string(".") + check;
+  }
+  blockcalc::FormValues fields;
+  try {
+    fields = blockcalc::ReadEstimateLink(link);
+  } catch (const blockcalc::EstimateFileError& e) {
+    Check(*e.what() != '\0');
+    Check(blockcalc::utf8::IsValid(e.what()));
+    return 0;
+  }
+  // What the file's reader takes, and keeps as it is.
+  Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
+  Check(blockcalc::ReadEstimateLink(blockcalc::WriteEstimateLink(fields)) == fields);
+  return 0;
+}
