@@ -2063,6 +2063,10 @@ def a_dark_theme_where_the_system_has_one(ctx):
         for toggle in driver.find_elements(By.CSS_SELECTOR, "#FormCalc .hint-toggle")[:3]:
             into_view(driver, toggle).click()
         found["a report, hints shown"] = driver.execute_script(AXE_RUN)
+        act(driver, ["type", "Edit_h", "3,5"])
+        check_equal(element(driver, "ReportOutdated").get_attribute("textContent"), OUTDATED,
+                    "the line over the report")
+        found["a report whose inputs changed"] = driver.execute_script(AXE_RUN)
         element(driver, "MenuItem_Compare").click()
         found["the comparison"] = driver.execute_script(AXE_RUN)
         viewport(driver, 360, 740)
