@@ -185,6 +185,9 @@ class NewFile {
 }  // namespace
 
 void WriteWholeFile(const std::filesystem::path& path, std::string_view contents) {
+  // A device's name is refused before the file system is asked anything of it: even asking
+  // whether it is a link goes to the device.
+  if (const char* reason = DeviceReason(path)) throw WholeFileError(reason, ERROR_INVALID_NAME);
   const std::filesystem::path target = Target(path);
   if (const char* reason = DeviceReason(target)) throw WholeFileError(reason, ERROR_INVALID_NAME);
   const DWORD attributes = GetFileAttributesW(target.c_str());

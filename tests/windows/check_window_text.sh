@@ -156,17 +156,17 @@ cat >"$work/fields.txt" <<'TXT'
 Количество дверей
 TXT
 # The comparison's rows for that building, in the catalogue's order: name, price of a block,
-# wall thickness, blocks, their weight, volume and cost, mortar, its weight, total weight, rows,
-# mesh, load. The picked block's row is bold. (The first row's block is under the dotted frame
-# of the table's current cell.)
+# wall thickness, blocks, their weight and volume (no cost: the catalogue has no prices), mortar,
+# its weight, total weight, rows, mesh, load. The picked block's row is bold. (The first row's
+# block is under the dotted frame of the table's current cell.)
 cat >"$work/table.txt" <<'TXT'
-600*100*300 (D500) 0 100 643 5401.2 11.574 0 0.579 1099.53 6500.73 9 65.32 0.144
-600*200*300 (D400) 0 200 643 6815.8 23.148 0 1.157 2199.06 9014.86 9 65.32 0.1
-600*200*300 (D500) 0 200 643 8937.7 23.148 0 1.157 2199.06 11136.76 9 65.32 0.124
-600*200*300 (D600) 0 200 643 11123.9 23.148 0 1.157 2199.06 13322.96 9 65.32 0.148
-600*300*300 (D300) 0 300 643 9966.5 34.722 0 1.736 3298.59 13265.09 9 65.32 0.098
-600*300*300 (D400) 0 300 643 13503 34.722 0 1.736 3298.59 16801.59 9 65.32 0.124
-600*300*300 (D500) 0 300 643 16718 34.722 0 1.736 3298.59 20016.59 9 65.32 0.148
+600*100*300 (D500) 0 100 643 5401.2 11.574 0.579 1099.53 6500.73 9 65.32 0.144
+600*200*300 (D400) 0 200 643 6815.8 23.148 1.157 2199.06 9014.86 9 65.32 0.1
+600*200*300 (D500) 0 200 643 8937.7 23.148 1.157 2199.06 11136.76 9 65.32 0.124
+600*200*300 (D600) 0 200 643 11123.9 23.148 1.157 2199.06 13322.96 9 65.32 0.148
+600*300*300 (D300) 0 300 643 9966.5 34.722 1.736 3298.59 13265.09 9 65.32 0.098
+600*300*300 (D400) 0 300 643 13503 34.722 1.736 3298.59 16801.59 9 65.32 0.124
+600*300*300 (D500) 0 300 643 16718 34.722 1.736 3298.59 20016.59 9 65.32 0.148
 TXT
 
 # 1: standard smoothing, grey; 2: ClearType.
