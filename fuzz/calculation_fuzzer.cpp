@@ -1,7 +1,8 @@
 // The whole calculation on arbitrary inputs: the 28 fields of an estimate made from fuzz
 // bytes, the decimal fields read from texts through ParseDecimal as the window reads them.
 // Every run must give a report the checker accepts, leave the user's decimal separator in
-// place, and neither crash, hang nor touch undefined behaviour.
+// place, an order sheet or the reason there is none, and neither crash, hang nor touch
+// undefined behaviour.
 
 #include <cinttypes>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/numbers.h"
+#include "order/order_sheet.h"
 #include "report/report_lines.h"
 #include "tests/support/estimate_fill.h"
 #include "tests/support/report_checker.h"
@@ -197,8 +199,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string wrong = CheckReport(f.in, f.wallItem, f.mortarItem, report);
   if (!wrong.empty()) Fail(f, report, wrong);
   // The lines as data, which the comparison and a web page read part by part.
-  const std::string wrongData =
-      CheckReportData(f.in, f.wallItem, f.mortarItem, CalculateReportData(f.in));
+  const ReportData data = CalculateReportData(f.in);
+  const std::string wrongData = CheckReportData(f.in, f.wallItem, f.mortarItem, data);
   if (!wrongData.empty()) Fail(f, report, "as data: " + wrongData);
+  // The order sheet of any estimate, read from its report: made, or not made with a reason,
+  // never made after a fault; its total the sum of its lines.
+  const OrderSheet sheet = MakeOrderSheet(f.in, data, OrderSettings::Defaults());
+  if (sheet.Ready() == sheet.Reason.empty()) Fail(f, report, "order sheet: " + sheet.Reason);
+  if (data.Fault && sheet.Status != OrderSheetStatus::CalculationFault) {
+    Fail(f, report, "order sheet made after a fault");
+  }
+  std::int64_t total = 0;
+  for (const OrderLine& line : sheet.Lines) total += line.Cost.value_or(0);
+  if (total != sheet.Total) Fail(f, report, "order sheet: the total is not its lines' sum");
   return 0;
 }
