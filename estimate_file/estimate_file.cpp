@@ -453,8 +453,9 @@ OrderSettings ReadOrder(ObjectReader& parent) {
   }
   for (const OrderSettingInfo& info : kOrderSettings) {
     const std::string problem = OrderSettingProblem(settings, info.Setting);
-    if (!problem.empty())
+    if (!problem.empty()) {
       Refuse("поле «" + group.Name(std::string(info.Key).c_str()) + "» " + problem);
+    }
   }
   group.RefuseTheRest();
   return settings;

@@ -539,8 +539,9 @@ int OrderSettings::Item(OrderSetting setting) const {
 }
 
 void OrderSettings::SetText(OrderSetting setting, std::string text) {
-  if (InfoOf(setting).Kind != Kind::List)
+  if (InfoOf(setting).Kind != Kind::List) {
     Values[static_cast<std::size_t>(setting)].Text = std::move(text);
+  }
 }
 
 bool OrderSettings::SetItem(OrderSetting setting, int item) {

@@ -287,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 6 mm, which the form's list never gives, is above 5: the mix. 0,5 × 1 980 = 990; 39,6
         // → 40.
         BinderCase{"SixMillimetresTakeTheMix", 6, "0.5", Defaults, false, 990000, 40},
+        // The report writes a very small volume in its exponent form: 5E-5 m³ × 1 980 = 0,099
+        // kg, one bag.
+        BinderCase{"ATinyVolume", 10, "5E-5", Defaults, false, 99, 1},
         BinderCase{"NoMortar", 10, "0", Defaults, false, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -330,6 +333,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeshRolls,
                              MeshCase{"EveryRow", "290.32", Defaults, 49700, 6},
                              // 99,4 / 49,7 = 2 exactly.
                              MeshCase{"WholeRolls", "99.4", Defaults, 49700, 2},
+                             // 99,5 / 49,7 = 2,002 → 3: the overlap takes a roll more than
+                             // 99,5 / 50 would.
+                             MeshCase{"AnOverlapThatTakesARoll", "99.5", Defaults, 49700, 3},
                              // 59,02 / 25 = 2,36 → 3.
                              MeshCase{"ShortRollsWithoutOverlap", "59.02",
                                       [](OrderSettings& s) {
@@ -558,6 +564,7 @@ struct MoneyCase {
   // Each line's cost in kopecks, in the sheet's order; none for a line without a price.
   std::vector<std::pair<OrderItem, std::optional<std::int64_t>>> costs;
   std::int64_t total;
+  std::vector<std::string> unpriced;  // what the total leaves out
 };
 
 void PrintTo(const MoneyCase& c, std::ostream* os) {
@@ -574,7 +581,11 @@ TEST_P(Money, EveryLineCostsWholeKopecks) {
   for (const OrderLine& line : sheet.Lines) costs.emplace_back(line.Item, line.Cost);
   EXPECT_EQ(costs, c.costs);
   EXPECT_EQ(sheet.Total, c.total);
+  EXPECT_EQ(sheet.Unpriced, c.unpriced);
 }
+
+const std::vector<std::string> kAllUnpriced = {"блоки", "смесь", "сетка", "доставка"};
+const std::vector<std::string> kUnpricedButBlocks = {"смесь", "сетка", "доставка"};
 
 constexpr std::nullopt_t kNone = std::nullopt;
 using I = OrderItem;
@@ -588,7 +599,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "476",
                   Defaults,
                   {{I::Blocks, kNone}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-                  0},
+                  0,
+                  kAllUnpriced},
         // 500 × 81,00 = 40 500,00.
         MoneyCase{
             "PerPiece",
@@ -596,7 +608,8 @@ INSTANTIATE_TEST_SUITE_P(
             "476",
             [](OrderSettings& s) { s.SetText(BlockPrice, "81"); },
             {{I::Blocks, 4050000}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-            4050000},
+            4050000,
+            kUnpricedButBlocks},
         // The form's «Цена»: 500 × 150,55 = 75 275,00.
         MoneyCase{
             "TheFormsPrice",
@@ -604,7 +617,8 @@ INSTANTIATE_TEST_SUITE_P(
             "476",
             Defaults,
             {{I::Blocks, 7527500}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-            7527500},
+            7527500,
+            kUnpricedButBlocks},
         // A price typed in the sheet comes before the form's.
         MoneyCase{
             "TypedBeforeTheForms",
@@ -612,21 +626,24 @@ INSTANTIATE_TEST_SUITE_P(
             "476",
             [](OrderSettings& s) { s.SetText(BlockPrice, "80,50"); },
             {{I::Blocks, 4025000}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-            4025000},
+            4025000,
+            kUnpricedButBlocks},
         // A price typed as 0 is free.
         MoneyCase{"TypedZeroIsFree",
                   Nothing,
                   "476",
                   [](OrderSettings& s) { s.SetText(TripPrice, "0"); },
                   {{I::Blocks, kNone}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, 0}},
-                  0},
+                  0,
+                  {"блоки", "смесь", "сетка"}},
         // The form's per-piece price does not stand for a price per m³.
         MoneyCase{"PerCubicMetreNotTyped",
                   [](EstimateInput& in) { in.BlockPrice = 150; },
                   "476",
                   [](OrderSettings& s) { s.SetItem(BlockPriceUnit, kPricePerCubicMetre); },
                   {{I::Blocks, kNone}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-                  0},
+                  0,
+                  kAllUnpriced},
         // 500 × 0,018 = 9 m³ × 4 500,00 = 40 500,00.
         MoneyCase{
             "PerCubicMetre",
@@ -637,7 +654,8 @@ INSTANTIATE_TEST_SUITE_P(
               s.SetText(BlockPrice, "4 500");
             },
             {{I::Blocks, 4050000}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-            4050000},
+            4050000,
+            kUnpricedButBlocks},
         // 9 m³ × 4 333,33 = 38 999,97.
         MoneyCase{
             "PerCubicMetreToTheKopeck",
@@ -648,7 +666,8 @@ INSTANTIATE_TEST_SUITE_P(
               s.SetText(BlockPrice, "4333,33");
             },
             {{I::Blocks, 3899997}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-            3899997},
+            3899997,
+            kUnpricedButBlocks},
         // One block bought loose, 0,018 m³ × 2,50 = 0,045 р: half a kopeck goes up, 5 kopecks.
         MoneyCase{"HalfAKopeckGoesUp",
                   Nothing,
@@ -660,7 +679,8 @@ INSTANTIATE_TEST_SUITE_P(
                     s.SetText(BlockPrice, "2,50");
                   },
                   {{I::Blocks, 5}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-                  5},
+                  5,
+                  kUnpricedButBlocks},
         // 0,018 × 2,20 = 0,0396 р: 4 kopecks.
         MoneyCase{"LessThanHalfAKopeckGoesDown",
                   Nothing,
@@ -672,7 +692,8 @@ INSTANTIATE_TEST_SUITE_P(
                     s.SetText(BlockPrice, "2,20");
                   },
                   {{I::Blocks, 4}, {I::Binder, kNone}, {I::Mesh, kNone}, {I::Delivery, kNone}},
-                  4},
+                  4,
+                  kUnpricedButBlocks},
         // 500 × 81 = 40 500; 5 pallets × 150 = 750; 34 bags × 389,90 = 13 256,60; 1 roll ×
         // 1 200; 1 trip × 9 000: 64 706,60 in all.
         MoneyCase{"EveryPrice",
@@ -690,7 +711,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {I::Binder, 1325660},
                    {I::Mesh, 120000},
                    {I::Delivery, 900000}},
-                  6470660},
+                  6470660,
+                  {}},
         // Loose pieces come on pallets too, and pay their deposit: 500 on 5 pallets × 150.
         MoneyCase{"DepositOnLoosePieces",
                   Nothing,
@@ -704,7 +726,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {I::Binder, kNone},
                    {I::Mesh, kNone},
                    {I::Delivery, kNone}},
-                  75000},
+                  75000,
+                  {"блоки", "смесь", "сетка", "доставка"}},
         // Lintels by the metre: 2 × 1,3 × 1 000 = 2 600; 6 × 1,7 × 1 000 = 10 200.
         MoneyCase{"LintelsByTheMetre",
                   [](EstimateInput& in) { in = TypicalHouse(); },
@@ -719,7 +742,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {I::Lintels, 260000},
                    {I::Lintels, 1020000},
                    {I::Delivery, kNone}},
-                  1280000},
+                  1280000,
+                  {"блоки", "клей", "сетка", "доставка"}},
         // By the piece: 2 × 1 250 = 2 500; 6 × 1 250 = 7 500.
         MoneyCase{"LintelsByThePiece",
                   [](EstimateInput& in) { in = TypicalHouse(); },
@@ -731,7 +755,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {I::Lintels, 250000},
                    {I::Lintels, 750000},
                    {I::Delivery, kNone}},
-                  1000000}),
+                  1000000,
+                  {"блоки", "клей", "сетка", "доставка"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -1014,6 +1039,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"PriceAtTheTop", TripPrice, "100 000 000", 10000000000, ""},
         SettingCase{"PriceAboveTheTop", TripPrice, "100 000 000,01", std::nullopt,
                     "должно быть от 0 до 100~000~000~р"},
+        SettingCase{"AMiddleGroupOfTwo", TripPrice, "1 23 456", std::nullopt,
+                    "должно быть числом, где пробелы отделяют тысячи по три цифры, например: "
+                    "12 500"},
         SettingCase{"ThousandsOfTwo", TripPrice, "12 45", std::nullopt,
                     "должно быть числом, где пробелы отделяют тысячи по три цифры, например: "
                     "12 500"},
@@ -1151,6 +1179,16 @@ TEST(SettingsTable, EveryDefaultAndExampleIsAccepted) {
   }
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+  // A list holds an item and no text, a number a text and no item; an item off the list is not
+  // taken.
+  OrderSettings s = OrderSettings::Defaults();
+  s.SetText(BuyBy, "поштучно");
+  EXPECT_FALSE(s.SetItem(TripPrice, 1));
+  EXPECT_FALSE(s.SetItem(BagWeight, 4));
+  EXPECT_TRUE(s.SetItem(BagWeight, 3));
+  OrderSettings expected = OrderSettings::Defaults();
+  expected.Values[static_cast<std::size_t>(BagWeight)].Item = 3;
+  EXPECT_EQ(s, expected);
   EXPECT_EQ(OrderSettingName(BagPrice), "Что купить → Клей или раствор → Цена мешка");
 }
 
