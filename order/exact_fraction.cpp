@@ -115,6 +115,25 @@ std::optional<std::uint64_t> Fraction::Rounded(std::uint64_t limit) const {
   return d->Quotient + 1;
 }
 
+std::string Fraction::RoundedDigits() const {
+  if (const auto small = Rounded(~std::uint64_t{0} - 1)) return std::to_string(*small);
+  BigUint quotient;
+  BigUint rest = num_;
+  const int spare = num_.BitLength() - den_.BitLength();
+  BigUint step = den_;
+  step.ShiftLeft(std::max(spare, 0));
+  for (int bit = spare; bit >= 0; --bit, step.ShiftRightOne()) {
+    if (Compare(rest, step) < 0) continue;
+    rest.Subtract(step);
+    BigUint one(1);
+    one.ShiftLeft(bit);
+    quotient.Add(one);
+  }
+  rest.ShiftLeft(1);
+  if (Compare(rest, den_) >= 0) quotient.Add(BigUint(1));
+  return quotient.TakeDecimalDigits();
+}
+
 std::optional<SignedFraction> ReadReportNumber(std::string_view text) {
   SignedFraction out;
   std::size_t at = 0;

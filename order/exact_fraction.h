@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/big_uint.h"
@@ -40,6 +41,8 @@ class Fraction {
   std::optional<std::uint64_t> Floor(std::uint64_t limit) const;
   std::optional<std::uint64_t> Ceil(std::uint64_t limit) const;
   std::optional<std::uint64_t> Rounded(std::uint64_t limit) const;
+  // The nearest whole number (a half up) in decimal digits, of any size.
+  std::string RoundedDigits() const;
 
  private:
   Fraction(detail::BigUint num, detail::BigUint den) : num_(std::move(num)), den_(std::move(den)) {}

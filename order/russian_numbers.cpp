@@ -173,8 +173,13 @@ std::string PlainKopecks(std::int64_t kopecks) {
 }
 
 std::string FormatFraction(const Fraction& value, int decimals) {
-  const auto scaled = (value * Fraction(PowerOfTen(decimals))).Rounded(kTooLarge);
-  return scaled ? FormatScaled(*scaled, decimals, false) : std::string("∞");
+  std::string digits = (value * Fraction(PowerOfTen(decimals))).RoundedDigits();
+  const auto places = static_cast<std::size_t>(decimals);
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+  std::string fraction = digits.substr(digits.size() - places);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string text = GroupThousands(digits.substr(0, digits.size() - places), kNoBreakSpace);
+  return fraction.empty() ? text : text + "," + fraction;
 }
 
 std::string FormatWhole(std::uint64_t n) {

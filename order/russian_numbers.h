@@ -22,8 +22,8 @@ std::string PlainScaled(std::uint64_t scaled, int decimals, bool keepZeros);
 // Kopecks as roubles, «12 450,50»; a minus first for a negative amount.
 std::string FormatKopecks(std::int64_t kopecks);
 std::string PlainKopecks(std::int64_t kopecks);
-// An exact value rounded half up to `decimals` and written without trailing zeros, «0,817».
-// Only for values the sheet has already bounded.
+// An exact value rounded half up to `decimals` and written without trailing zeros, «0,817»;
+// of any size.
 std::string FormatFraction(const Fraction& value, int decimals);
 // A whole number, «1 000 000».
 std::string FormatWhole(std::uint64_t n);

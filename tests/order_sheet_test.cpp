@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/numbers.h"
+#include "order/exact_fraction.h"
 #include "order/order_settings.h"
 #include "order/order_sheet.h"
+#include "order/russian_numbers.h"
 #include "report/report_lines.h"
 #include "tests/support/random_estimate.h"
 
@@ -1214,6 +1216,36 @@ TEST(SettingsTable, DescribedAsTyped) {
   std::vector<std::string> shown;
   for (const std::string& line : expected) shown.push_back(Nb(line));
   EXPECT_EQ(lines, shown);
+}
+
+// Numbers as the sheet writes them, rounded half up, of any size: a sheet never shows a number
+// cut short.
+TEST(SheetNumbers, AreWrittenAsARussianReaderDoes) {
+  using order_detail::FormatFraction;
+  using order_detail::Fraction;
+  using order_detail::ReadReportNumber;
+  const auto report = [](const char* text) { return ReadReportNumber(text)->Magnitude; };
+  EXPECT_EQ(FormatFraction(report("0.817"), 3), "0,817");
+  EXPECT_EQ(FormatFraction(report("35.64"), 3), "35,64");
+  EXPECT_EQ(FormatFraction(report("17160"), 1), Nb("17~160"));
+  EXPECT_EQ(FormatFraction(report("0.0005"), 3), "0,001");  // a half goes up
+  EXPECT_EQ(FormatFraction(report("0.00049"), 3), "0");
+  EXPECT_EQ(FormatFraction(Fraction(2, 3), 2), "0,67");
+  EXPECT_EQ(FormatFraction(Fraction(1000000), 0), Nb("1~000~000"));
+  EXPECT_EQ(FormatFraction(report("1.5E20"), 3), Nb("150~000~000~000~000~000~000"));
+  EXPECT_EQ(FormatFraction(report("1E300") / Fraction(3), 0).size(),
+            std::string(Nb("333~")).size() * 100 - std::string(Nb("~")).size());
+  EXPECT_EQ(order_detail::FormatKopecks(1245050), Nb("12~450,50"));
+  EXPECT_EQ(order_detail::FormatKopecks(-5), "-0,05");
+  EXPECT_EQ(order_detail::PlainKopecks(1245050), "12450,50");
+  // What the report writes, read exactly, its sign apart.
+  EXPECT_TRUE(ReadReportNumber("-53")->Negative);
+  EXPECT_FALSE(ReadReportNumber("-0")->Negative);
+  EXPECT_EQ(ReadReportNumber("1.23456789012346E15")->Magnitude, Fraction(1234567890123460));
+  EXPECT_EQ(ReadReportNumber("5E-5")->Magnitude, Fraction(5, 100000));
+  for (const char* none : {"", "-", ".", "1E", "1,5", "INF", "NAN", "1e3", "1E-"}) {
+    EXPECT_FALSE(ReadReportNumber(none).has_value()) << none;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
