@@ -199,14 +199,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string wrong = CheckReport(f.in, f.wallItem, f.mortarItem, report);
   if (!wrong.empty()) Fail(f, report, wrong);
   // The lines as data, which the comparison and a web page read part by part.
-  const ReportData data = CalculateReportData(f.in);
-  const std::string wrongData = CheckReportData(f.in, f.wallItem, f.mortarItem, data);
+  const ReportData lines = CalculateReportData(f.in);
+  const std::string wrongData = CheckReportData(f.in, f.wallItem, f.mortarItem, lines);
   if (!wrongData.empty()) Fail(f, report, "as data: " + wrongData);
   // The order sheet of any estimate, read from its report: made, or not made with a reason,
   // never made after a fault; its total the sum of its lines.
-  const OrderSheet sheet = MakeOrderSheet(f.in, data, OrderSettings::Defaults());
+  const OrderSheet sheet = MakeOrderSheet(f.in, lines, OrderSettings::Defaults());
   if (sheet.Ready() == sheet.Reason.empty()) Fail(f, report, "order sheet: " + sheet.Reason);
-  if (data.Fault && sheet.Status != OrderSheetStatus::CalculationFault) {
+  if (lines.Fault && sheet.Status != OrderSheetStatus::CalculationFault) {
     Fail(f, report, "order sheet made after a fault");
   }
   std::int64_t total = 0;

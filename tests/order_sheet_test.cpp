@@ -1233,6 +1233,16 @@ TEST(SheetNumbers, AreWrittenAsARussianReaderDoes) {
   EXPECT_EQ(FormatFraction(Fraction(2, 3), 2), "0,67");
   EXPECT_EQ(FormatFraction(Fraction(1000000), 0), Nb("1~000~000"));
   EXPECT_EQ(FormatFraction(report("1.5E20"), 3), Nb("150~000~000~000~000~000~000"));
+  // Beyond 64 bits a half still goes up: 10^20 + 0,5.
+  EXPECT_EQ(FormatFraction(report("1000000000000000000005") / Fraction(10), 0),
+            Nb("100~000~000~000~000~000~001"));
+  EXPECT_EQ(FormatFraction(report("1000000000000000000004") / Fraction(10), 0),
+            Nb("100~000~000~000~000~000~000"));
+  // Sums and products carry beyond a word: (2^64 − 1) + 1 = 2^64 = 2^32 × 2^32.
+  EXPECT_EQ(Fraction(~std::uint64_t{0}) + Fraction(1),
+            Fraction(std::uint64_t{1} << 32) * Fraction(std::uint64_t{1} << 32));
+  EXPECT_EQ(FormatFraction(Fraction(~std::uint64_t{0}) + Fraction(1), 0),
+            Nb("18~446~744~073~709~551~616"));
   EXPECT_EQ(FormatFraction(report("1E300") / Fraction(3), 0).size(),
             std::string(Nb("333~")).size() * 100 - std::string(Nb("~")).size());
   EXPECT_EQ(order_detail::FormatKopecks(1245050), Nb("12~450,50"));
