@@ -116,6 +116,14 @@ CALCULATION = {
                                      block=("600", "+INF", "300", "6.7", "0")),
     "too_large_to_round": estimate(total="1e17", use_total=1),
     "largest_count": estimate(gables=2**31 - 1, gable_w="8", gable_h="3"),
+    # One byte more chooses the order sheet's settings: every price typed, a reserve of 5 %,
+    # per piece and whole pallets, or per m³ and metre and loose pieces.
+    "typical_house_priced": estimate(length="10", gables=2, gable_w="8", gable_h="2,5",
+                                     windows=6, window_h="1.90", window_w="1.15", doors=2,
+                                     door_h="2", door_w="0.8", mortar_item=1,
+                                     block=("600", "300", "300", "26", "0")) + bytes([0x51]),
+    "priced_per_cubic_metre_loose": estimate(windows=2, window_h="1.15", window_w="1.90")
+                                    + bytes([0x5F]),
 }
 for name, data in CALCULATION.items():
     write("calculation", name, data)
