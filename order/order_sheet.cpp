@@ -285,6 +285,12 @@ class SheetMaker {
         }
       }
       pricing = PerUnit(price, f.BlocksBought, "шт", "блоки");
+      // The other of the two prices sellers quote.
+      if (price && volumeMm3_) {
+        notes.push_back("за м³ " + Roubles(Kopecks(Fraction(static_cast<std::uint64_t>(*price)) *
+                                                       Fraction(1'000'000'000) / *volumeMm3_,
+                                                   "блоки")));
+      }
     } else {
       pricing.Unit = "м³";
       if (const auto price = s_.Number(OrderSetting::BlockPrice)) {

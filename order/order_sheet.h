@@ -50,7 +50,8 @@
 //   and lintels take no pallet place.
 // - Prices: a typed price of 0 is free; an empty one is no price, and the line says so and
 //   stays out of the total. The blocks' price per piece, when not typed, is the form's «Цена»
-//   (its "0", the catalogue's, is no price). A price per m³ is paid for the volume bought.
+//   (its "0", the catalogue's, is no price). A price per m³ is paid for the volume bought;
+//   the notes give the other of the two, to the kopeck.
 //   A returnable deposit is paid with the order and is part of the total.
 // - Counts beyond 1 000 000 000, or a line's cost beyond 10^13 р, make no sheet: that is no
 //   order.

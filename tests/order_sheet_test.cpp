@@ -894,6 +894,8 @@ TEST(TypicalHouse, WithSomePrices) {
   const OrderSheet sheet = CalculateOrderSheet(TypicalHouse(), s);
   // 660 × 243 = 160 380 and 9 000.
   EXPECT_EQ(sheet.Total, 16938000);
+  // The price per m³ beside it: 243 / 0,054 = 4 500.
+  EXPECT_EQ(sheet.Lines.front().Notes.back(), Nb("за м³ 4~500,00~р"));
   EXPECT_EQ(sheet.TotalText, Nb("169~380,00~р; без цены и не входят: клей, сетка, перемычки"));
   EXPECT_EQ(sheet.Summary.back().Value, sheet.TotalText);
 }
