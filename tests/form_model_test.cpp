@@ -80,18 +80,17 @@ std::string Shown(const EstimateForm& form, Field field) {
   }
 }
 
-#define BLOCKCALC_INPUT_FIELDS(X)                                                        \
-  X(BuildingLength)                                                                      \
-  X(BuildingWidth)                                                                       \
-  X(CornerHeight)                                                                        \
-  X(TotalWallArea)                                                                       \
-  X(UseTotalWallArea)                                                                    \
-  X(GableCount)                                                                          \
-  X(GableWidth)                                                                          \
-  X(GableHeight) X(TotalGableArea) X(UseTotalGableArea) X(WindowCount) X(WindowHeight)   \
-      X(WindowWidth) X(TotalWindowArea) X(UseTotalWindowArea) X(DoorCount) X(DoorHeight) \
-          X(DoorWidth) X(TotalDoorArea) X(UseTotalDoorArea) X(WallThicknessBlocks)       \
-              X(MortarThicknessMm) X(BlockLengthMm) X(BlockWidthMm) X(BlockHeightMm)     \
+#define BLOCKCALC_INPUT_FIELDS(X)                                                                \
+  X(BuildingLength)                                                                              \
+  X(BuildingWidth)                                                                               \
+  X(CornerHeight)                                                                                \
+  X(TotalWallArea)                                                                               \
+  X(UseTotalWallArea)                                                                            \
+  X(GableCount)                                                                                  \
+  X(GableWidth) X(GableHeight) X(TotalGableArea) X(UseTotalGableArea) X(WindowCount)             \
+      X(WindowHeight) X(WindowWidth) X(TotalWindowArea) X(UseTotalWindowArea) X(DoorCount)       \
+          X(DoorHeight) X(DoorWidth) X(TotalDoorArea) X(UseTotalDoorArea) X(WallThicknessBlocks) \
+              X(MortarThicknessMm) X(BlockLengthMm) X(BlockWidthMm) X(BlockHeightMm)             \
                   X(BlockWeightKg) X(BlockPrice) X(MeshIntervalIndex)
 
 void ExpectSameInput(const EstimateInput& actual, const EstimateInput& expected) {
