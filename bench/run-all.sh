@@ -86,6 +86,9 @@ recompute() {
     --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ {printf "%.1f", $3 / 1000}'
 }
 comparison=$(recompute ./build/bench/comparison_bench)
+order=$("./build/bench/order_bench" --benchmark_filter='BM_Sheet/prices:1' --benchmark_repetitions=10 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+  awk -F, '/_median/ {printf "%.1f", $3 / 1000}')
 portable_comparison=$(recompute ./build-bench-portable/bench/comparison_bench)
 paint=$(./build/bench/calculate_paint_bench 2>/dev/null | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
 print=$(./build/bench/print_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
@@ -101,6 +104,7 @@ cat <<TABLE
 | the same on the portable 80-bit type, against the x87 (median) | ${portable} µs | | $(ratio "$portable" "$engine") | ≤ 5 |
 | "Сравнение блоков": one full recompute of the table (median) | ${comparison} µs | | | < 1 ms |
 | the same on the portable 80-bit type (median) | ${portable_comparison} µs | | | < 1 ms |
+| "Что купить": the typical house's sheet from its report (median) | ${order} µs | | | < 1 ms |
 | click on "Расчитать" to report painted (median) | ${paint} ms | | | < 16 ms |
 | "Печать": the report sent until the spooler accepted the job (median) | ${print:-n/a} ms | | | < 1 s |
 TABLE

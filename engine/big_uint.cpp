@@ -94,6 +94,36 @@ void BigUint::ShiftRightOne() {
   Trim();
 }
 
+void BigUint::Add(const BigUint& other) {
+  if (limbs_.size() < other.limbs_.size()) limbs_.resize(other.limbs_.size(), 0u);
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < limbs_.size(); ++i) {
+    const std::uint64_t sum =
+        std::uint64_t{limbs_[i]} + (i < other.limbs_.size() ? other.limbs_[i] : 0u) + carry;
+    limbs_[i] = static_cast<std::uint32_t>(sum);
+    carry = sum >> 32;
+  }
+  if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
+}
+
+BigUint operator*(const BigUint& a, const BigUint& b) {
+  BigUint product;
+  if (a.IsZero() || b.IsZero()) return product;
+  product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0u);
+  for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
+    std::uint64_t carry = 0;
+    for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
+      const std::uint64_t p =
+          std::uint64_t{a.limbs_[i]} * b.limbs_[j] + product.limbs_[i + j] + carry;
+      product.limbs_[i + j] = static_cast<std::uint32_t>(p);
+      carry = p >> 32;
+    }
+    product.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
+  }
+  product.Trim();
+  return product;
+}
+
 void BigUint::Subtract(const BigUint& other) {
   std::int64_t borrow = 0;
   for (std::size_t i = 0; i < limbs_.size(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// A minimal arbitrary-precision unsigned integer: just what exact decimal <-> binary
-// conversion of 80-bit values needs. Limbs are 32-bit, least significant first.
+// A minimal arbitrary-precision unsigned integer: what exact decimal <-> binary conversion of
+// 80-bit values needs, and the order sheet's exact fractions (sums and products). Limbs are
+// 32-bit, least significant first.
 
 #include <cstdint>
 #include <string>
@@ -21,14 +22,22 @@ class BigUint {
   bool AnyBitBelow(int index) const;
   // The 64 bits starting at bit `index` (bits above the top read as zero).
   std::uint64_t Bits64(int index) const;
+  // The lowest 64 bits, at once.
+  std::uint64_t Low64() const {
+    if (limbs_.empty()) return 0;
+    const std::uint64_t high = limbs_.size() > 1 ? limbs_[1] : 0u;
+    return limbs_[0] | high << 32;
+  }
 
   void MulSmall(std::uint32_t factor);
   void MulPow5(int exponent);
   void MulPow10(int exponent);
   void ShiftLeft(int bits);
   void ShiftRightOne();
+  void Add(const BigUint& other);
   // Requires *this >= other.
   void Subtract(const BigUint& other);
+  friend BigUint operator*(const BigUint& a, const BigUint& b);
   friend int Compare(const BigUint& a, const BigUint& b);
 
   // Decimal digits without leading zeros; "0" for zero. Consumes the value.

@@ -12,6 +12,7 @@
 #include "catalogue/masonry_lists.h"
 #include "catalogue/preset_sizes.h"
 #include "estimate_file/utf8_text.h"
+#include "order/order_settings.h"
 
 namespace blockcalc {
 
@@ -93,11 +94,12 @@ std::string_view TopCaption(std::string_view key) {
   if (key == "gables") return captions::kGables.Group;
   if (key == "windows") return captions::kWindows.Group;
   if (key == "doors") return captions::kDoors.Group;
+  if (key == "order") return kOrderSheetCaption;
   return {};
 }
 
-// The caption of a key inside the group `group`, or empty.
-std::string_view InnerCaption(std::string_view group, std::string_view key) {
+// The caption of a key of the form inside the group `group`, or empty.
+std::string_view FormCaption(std::string_view group, std::string_view key) {
   if (group == "building") {
     if (key == "length") return captions::kBuildingLength;
     if (key == "width") return captions::kBuildingWidth;
@@ -124,6 +126,18 @@ std::string_view InnerCaption(std::string_view group, std::string_view key) {
   return {};
 }
 
+// The caption of a key inside the group `group`, or empty.
+std::string InnerCaption(std::string_view group, std::string_view key) {
+  if (group == "order") {
+    // An order setting is named with its section, as the sheet names it.
+    const auto setting = OrderSettingForKey(key);
+    if (!setting) return {};
+    return std::string(OrderSectionCaption(InfoOf(*setting).Section)) + " → " +
+           std::string(InfoOf(*setting).Caption);
+  }
+  return std::string(FormCaption(group, key));
+}
+
 // A field or group as the window names it: "Оконные проемы → Количество окон"; what the
 // format lacks goes by its key in the file.
 std::string Name(const KeyPath& path) {
@@ -138,10 +152,10 @@ std::string Name(const KeyPath& path) {
       add(captions::kComparisonPrices);
       continue;
     }
-    std::string_view caption;
+    std::string caption;
     if (i == 0) caption = TopCaption(path[0]);
     if (i == 1) caption = InnerCaption(path[0], path[1]);
-    add(caption.empty() ? UnknownKey(path[i]) : std::string(caption));
+    add(caption.empty() ? UnknownKey(path[i]) : caption);
   }
   return name;
 }
@@ -424,6 +438,29 @@ CountGroupValues ReadGroup(ObjectReader& parent, const char* key, int sizeItems)
   return g;
 }
 
+// The order sheet's settings: each one the sheet accepts, so that a file's settings are the
+// sheet's to use as they stand.
+OrderSettings ReadOrder(ObjectReader& parent) {
+  ObjectReader group = parent.Group("order");
+  OrderSettings settings = OrderSettings::Defaults();
+  for (const OrderSettingInfo& info : kOrderSettings) {
+    const std::string key(info.Key);
+    if (info.Kind == OrderSettingKind::List) {
+      settings.SetItem(info.Setting, group.Item(key.c_str(), static_cast<int>(info.Items.size())));
+    } else {
+      settings.SetText(info.Setting, group.Text(key.c_str()));
+    }
+  }
+  for (const OrderSettingInfo& info : kOrderSettings) {
+    const std::string problem = OrderSettingProblem(settings, info.Setting);
+    if (!problem.empty()) {
+      Refuse("поле «" + group.Name(std::string(info.Key).c_str()) + "» " + problem);
+    }
+  }
+  group.RefuseTheRest();
+  return settings;
+}
+
 // Line and column, from 1, of the `position`th byte of `text`, counting letters, not bytes.
 std::string Place(std::string_view text, std::size_t position) {
   const std::size_t end = std::min(position > 0 ? position - 1 : 0, text.size());
@@ -545,6 +582,16 @@ std::string WriteEstimateFile(const FormValues& f) {
   file["gables"] = Group(f.Gables, false);
   file["windows"] = Group(f.Windows, true);
   file["doors"] = Group(f.Doors, true);
+  Json order = Json::object();
+  for (const OrderSettingInfo& info : kOrderSettings) {
+    const std::string key(info.Key);
+    if (info.Kind == OrderSettingKind::List) {
+      order[key] = f.Order.Item(info.Setting);
+    } else {
+      order[key] = Shown(f.Order.Text(info.Setting));
+    }
+  }
+  file["order"] = std::move(order);
   if (!f.BlockPrices.empty()) {
     Json prices = Json::array();
     for (const std::string& price : f.BlockPrices) prices.push_back(Shown(price));
@@ -583,7 +630,7 @@ FormValues ReadEstimateFile(std::string_view text) {
     Refuse("файл сохранён более новой версией программы");
   }
   if (const auto& flaw = tree.FirstFlaw()) Refuse(flaw->Reason.For(flaw->Path));
-  if (number != kEstimateFormatVersion) Refuse("неверная версия формата файла");
+  if (number != 1 && number != kEstimateFormatVersion) Refuse("неверная версия формата файла");
 
   FormValues f;
   ObjectReader file(root, {});
@@ -616,6 +663,8 @@ FormValues ReadEstimateFile(std::string_view text) {
   f.Doors = ReadGroup(file, "doors", kDoorItems);
   // Optional: files written before the comparison kept prices have none.
   if (root.contains("blockPrices")) f.BlockPrices = file.Texts("blockPrices", kBlockItems - 1);
+  // A file of version 1 was written before the order sheet: its defaults.
+  if (number == kEstimateFormatVersion) f.Order = ReadOrder(file);
   file.RefuseTheRest();
   return f;
 }

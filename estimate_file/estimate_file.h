@@ -15,9 +15,10 @@
 namespace blockcalc {
 
 // The file's own name for its format, and the newest version of it this program writes and
-// reads.
+// reads. Version 2 added the order sheet's settings ("order"); a version 1 file opens with
+// their defaults.
 inline constexpr char kEstimateFormatName[] = "blockcalc-estimate";
-inline constexpr int kEstimateFormatVersion = 1;
+inline constexpr int kEstimateFormatVersion = 2;
 // The largest file that is read at all.
 inline constexpr std::size_t kMaxEstimateFileBytes = 1 << 20;
 
@@ -38,7 +39,8 @@ std::string KeptText(std::string text);
 // The estimate a file holds. Strict: the bytes must be UTF-8 JSON of this format, of a
 // version not newer than this program's, with every field present once, of its type and
 // within what the window's field takes (a text without control characters or half a surrogate
-// pair), and nothing else. Throws EstimateFileError.
+// pair), every order setting one the sheet accepts, and nothing else. Throws
+// EstimateFileError.
 FormValues ReadEstimateFile(std::string_view bytes);
 
 // The inputs in a few lines of Russian (UTF-8), each value as its field shows it: what a saved

@@ -26,8 +26,10 @@ struct Row {
   Kind Of;
 };
 
-// Version 1: the fields of the estimate file's version 1, in the order its reader reads them.
-static_assert(kEstimateFormatVersion == 1,
+// Version 1: the fields of the estimate file's version 1, in the order its reader reads them
+// (the file's version 2 adds the order sheet's settings, which such a link leaves at their
+// defaults).
+static_assert(kEstimateFormatVersion == 2,
               "a link of version 1 holds an estimate file of version 1: another version of the "
               "file needs a version of the link that holds it, and version 1 read as it is");
 constexpr Row kVersion1[] = {

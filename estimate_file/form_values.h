@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "order/order_settings.h"
+
 namespace blockcalc {
 
 // The longest text a field holds, in UTF-16 code units as the window's fields count them.
@@ -55,6 +57,10 @@ struct FormValues {
   // The prices typed for the catalogue's blocks in the comparison, one text each in the
   // catalogue's order; empty where none were kept (a file written before they were).
   std::vector<std::string> BlockPrices;
+
+  // The order sheet's settings as its fields show them; the defaults in a file written before
+  // the sheet was.
+  OrderSettings Order = OrderSettings::Defaults();
 
   bool operator==(const FormValues&) const = default;
 };

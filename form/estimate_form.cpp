@@ -196,6 +196,19 @@ void EstimateForm::SetBlockPrices(std::vector<std::string> prices) {
   blockPrices_ = std::move(prices);
 }
 
+void EstimateForm::TypeOrderSetting(OrderSetting setting, std::string_view text) {
+  if (InfoOf(setting).Kind == OrderSettingKind::List) return;
+  order_.SetText(setting, std::string(utf8::CutToUtf16Length(text, kMaxFieldText)));
+}
+
+void EstimateForm::PickOrderSetting(OrderSetting setting, int item) {
+  order_.SetItem(setting, item);
+}
+
+std::string EstimateForm::OrderSettingRefusal(OrderSetting setting) const {
+  return blockcalc::OrderSettingRefusal(order_, setting);
+}
+
 FormValues EstimateForm::Values() const {
   FormValues v;
   v.BuildingLength = Text(Field::Edit_b);
@@ -216,6 +229,7 @@ FormValues EstimateForm::Values() const {
   v.Windows = GroupValues(CountGroup::Windows);
   v.Doors = GroupValues(CountGroup::Doors);
   v.BlockPrices = blockPrices_;
+  v.Order = order_;
   return v;
 }
 
@@ -239,6 +253,7 @@ void EstimateForm::SetValues(const FormValues& v) {
   SetGroupValues(CountGroup::Doors, v.Doors);
   // A file written before the comparison kept prices has the catalogue's own.
   blockPrices_ = v.BlockPrices.empty() ? StartValues().BlockPrices : v.BlockPrices;
+  order_ = v.Order;
 }
 
 bool EstimateForm::HasUnsavedChanges() const {
@@ -247,6 +262,7 @@ bool EstimateForm::HasUnsavedChanges() const {
 
 void EstimateForm::PrepareToSave() {
   for (const CountGroup group : kCountGroups) LeaveCount(MembersOf(group).Count);
+  order_ = WithRefusedAtDefaults(order_);
 }
 
 void EstimateForm::MarkSaved() {

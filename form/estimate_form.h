@@ -7,6 +7,7 @@
 
 #include "engine/estimate.h"
 #include "form/form_fields.h"
+#include "order/order_settings.h"
 
 namespace blockcalc {
 
@@ -79,6 +80,22 @@ class EstimateForm {
   const std::vector<std::string>& BlockPrices() const { return blockPrices_; }
   void SetBlockPrices(std::vector<std::string> prices);
 
+  // The order sheet's settings ("Что купить"), as typed and picked: inputs of the estimate like
+  // the fields, so saving, opening, a new estimate and the question before unsaved inputs are
+  // lost take them in. No rule of the form touches them. A view lists kOrderSettings, shows
+  // each setting's text or item from here and its refusal beside it, and forwards the user's
+  // edits; the sheet is MakeOrderSheet(ReadInput(), its report, Order()).
+  const OrderSettings& Order() const { return order_; }
+  // A text typed (longer than a field holds, cut to it); an item picked (outside the list,
+  // nothing changes). A setting of the other kind is left as it is.
+  void TypeOrderSetting(OrderSetting setting, std::string_view text);
+  void PickOrderSetting(OrderSetting setting, int item);
+  const std::string& OrderSettingText(OrderSetting setting) const { return order_.Text(setting); }
+  int OrderSettingItem(OrderSetting setting) const { return order_.Item(setting); }
+  // Why a setting as it stands is refused, a sentence that names it («Поле «Что купить →
+  // Блоки → Запас на подрезку и бой» должно быть от 0 до 30 %.»); empty when it is accepted.
+  std::string OrderSettingRefusal(OrderSetting setting) const;
+
   // Every input at once, as an estimate file keeps it.
   FormValues Values() const;
   // Shows `values` as a user would set them, the rules running as they would: the lists
@@ -91,8 +108,8 @@ class EstimateForm {
   // or, for a form that never had a file, against the start values: an input changed and
   // changed back leaves nothing to save.
   bool HasUnsavedChanges() const;
-  // Before saving: the counts brought into 0..9999, as leaving their fields does, so the file
-  // holds what the form shows.
+  // Before saving: the counts brought into 0..9999, as leaving their fields does, and a refused
+  // order setting back at its default, so the file holds what the form shows and opens again.
   void PrepareToSave();
   // What the form shows now is what was saved.
   void MarkSaved();
@@ -128,6 +145,7 @@ class EstimateForm {
   std::array<Input, kFieldCount> inputs_;
   std::array<bool, kCountGroups.size()> expanded_{true, true, true};
   std::vector<std::string> blockPrices_;
+  OrderSettings order_ = OrderSettings::Defaults();
   FormValues saved_;
 };
 

@@ -1,7 +1,8 @@
 // The whole calculation on arbitrary inputs: the 28 fields of an estimate made from fuzz
 // bytes, the decimal fields read from texts through ParseDecimal as the window reads them.
 // Every run must give a report the checker accepts, leave the user's decimal separator in
-// place, and neither crash, hang nor touch undefined behaviour.
+// place, an order sheet or the reason there is none, and neither crash, hang nor touch
+// undefined behaviour.
 
 #include <cinttypes>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/numbers.h"
+#include "order/order_sheet.h"
 #include "report/report_lines.h"
 #include "tests/support/estimate_fill.h"
 #include "tests/support/report_checker.h"
@@ -168,6 +170,27 @@ FuzzedEstimate ReadEstimate(ByteReader& r) {
   return f;
 }
 
+// The buyer's settings, from one byte after the estimate: the defaults (past the end of the
+// bytes), or every price typed, per piece or per m³ and metre, loose or whole pallets, and a
+// reserve of 0 to 15 %.
+OrderSettings BuyersSettings(ByteReader& r) {
+  OrderSettings s = OrderSettings::Defaults();
+  const std::uint8_t pick = r.Byte();
+  if (!(pick & 1)) return s;
+  using enum OrderSetting;
+  s.SetItem(BlockPriceUnit, pick & 2 ? kPricePerCubicMetre : kPricePerPiece);
+  s.SetText(BlockPrice, pick & 2 ? "4 500" : "243,50");
+  s.SetText(PalletDeposit, "250");
+  s.SetText(BagPrice, "450");
+  s.SetText(MeshRollPrice, "1 200");
+  s.SetItem(LintelPriceUnit, pick & 4 ? kPricePerMetre : kPricePerPiece);
+  s.SetText(LintelPrice, "1 250");
+  s.SetText(TripPrice, "9 000");
+  s.SetItem(BuyBy, pick & 8 ? kBuyLoose : kBuyWholePallets);
+  s.SetText(BlockReserve, std::to_string(pick >> 4));
+  return s;
+}
+
 [[noreturn]] void Fail(const FuzzedEstimate& f, const CalculationReport& report,
                        const std::string& what) {
   std::fprintf(stderr, "\n%s\nfield texts:", what.c_str());
@@ -192,13 +215,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace blockcalc::fuzz;
   ByteReader reader(data, size);
   const FuzzedEstimate f = ReadEstimate(reader);
+  const OrderSettings settings = BuyersSettings(reader);
 
   const CalculationReport report = RunCalculation(f.in);
   const std::string wrong = CheckReport(f.in, f.wallItem, f.mortarItem, report);
   if (!wrong.empty()) Fail(f, report, wrong);
   // The lines as data, which the comparison and a web page read part by part.
-  const std::string wrongData =
-      CheckReportData(f.in, f.wallItem, f.mortarItem, CalculateReportData(f.in));
+  const ReportData lines = CalculateReportData(f.in);
+  const std::string wrongData = CheckReportData(f.in, f.wallItem, f.mortarItem, lines);
   if (!wrongData.empty()) Fail(f, report, "as data: " + wrongData);
+  // The order sheet of any estimate, read from its report: made, or not made with a reason,
+  // never made after a fault; its total the sum of its lines, each priced line's cost its
+  // quantity at its price (exactly, for a price per piece).
+  const OrderSheet sheet = MakeOrderSheet(f.in, lines, settings);
+  if (sheet.Ready() != sheet.Reason.empty()) Fail(f, report, "order sheet: " + sheet.Reason);
+  if (lines.Fault && sheet.Status != OrderSheetStatus::CalculationFault) {
+    Fail(f, report, "order sheet made after a fault");
+  }
+  std::int64_t total = 0;
+  for (const OrderLine& line : sheet.Lines) {
+    total += line.Cost.value_or(0);
+    if (line.Price.has_value() != line.Cost.has_value() || line.Quantity == 0) {
+      Fail(f, report, "order sheet: a line without a quantity or with half a price: " + line.What);
+    }
+    if (line.Price && line.PriceUnit == line.Unit &&
+        *line.Cost != static_cast<std::int64_t>(line.Quantity) * *line.Price) {
+      Fail(f, report, "order sheet: the cost is not the quantity at its price: " + line.What);
+    }
+  }
+  if (total != sheet.Total) Fail(f, report, "order sheet: the total is not its lines' sum");
   return 0;
 }

@@ -1,6 +1,6 @@
 // The estimate file's reader on arbitrary bytes: it either refuses them with a reason or
-// returns fields that the window can take and show as they are, and what it returns is written
-// and read back unchanged.
+// returns fields that the window can take and show as they are, order-sheet settings that the
+// sheet accepts, and what it returns is written and read back unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "estimate_file/estimate_file.h"
 #include "estimate_file/utf8_text.h"
+#include "order/order_settings.h"
 
 namespace {
 
@@ -62,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(fields.Gables.SizeItem == 0);
   Check(fields.BlockPrices.empty() || fields.BlockPrices.size() == 11);
   for (const std::string& price : fields.BlockPrices) CheckText(price);
+  // Every setting one the sheet takes as it stands: nothing to put back before saving.
+  for (const blockcalc::OrderSettingInfo& info : blockcalc::kOrderSettings) {
+    CheckText(fields.Order.Text(info.Setting));
+    Check(blockcalc::OrderSettingProblem(fields.Order, info.Setting).empty());
+  }
+  Check(blockcalc::ReadSettings(fields.Order).has_value());
+  Check(blockcalc::WithRefusedAtDefaults(fields.Order) == fields.Order);
   Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
   return 0;
 }

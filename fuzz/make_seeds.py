@@ -116,17 +116,37 @@ CALCULATION = {
                                      block=("600", "+INF", "300", "6.7", "0")),
     "too_large_to_round": estimate(total="1e17", use_total=1),
     "largest_count": estimate(gables=2**31 - 1, gable_w="8", gable_h="3"),
+    # One byte more chooses the order sheet's settings: every price typed, a reserve of 5 %,
+    # per piece and whole pallets, or per m³ and metre and loose pieces.
+    "typical_house_priced": estimate(length="10", gables=2, gable_w="8", gable_h="2,5",
+                                     windows=6, window_h="1.90", window_w="1.15", doors=2,
+                                     door_h="2", door_w="0.8", mortar_item=1,
+                                     block=("600", "300", "300", "26", "0")) + bytes([0x51]),
+    "priced_per_cubic_metre_loose": estimate(windows=2, window_h="1.15", window_w="1.90")
+                                    + bytes([0x5F]),
 }
 for name, data in CALCULATION.items():
     write("calculation", name, data)
 
 
 # estimate_file: whole files, a valid one in several shapes and broken ones of every kind the
-# reader refuses.
-def estimate_file(**changes):
+# reader refuses. Version 2 holds the order sheet's settings, as they start.
+ORDER_DEFAULTS = {
+    "blockReserve": "5", "palletVolume": "1,8", "piecesPerPallet": "", "buyBy": 0,
+    "blockPriceUnit": 0, "blockPrice": "", "palletDeposit": "", "palletDepositReturn": 0,
+    "binder": 0, "gluePerCubicMetre": "1 600", "mixPerCubicMetre": "1 800", "binderLoss": "10",
+    "bagWeight": 1, "bagPrice": "", "meshRollLength": "50", "meshOverlap": "0,3",
+    "meshRollWeight": "", "meshRollPrice": "", "lintelBearing": "250",
+    "lintelLengths": "1,0–3,0 через 0,1", "lintelWidth": "", "lintelWeight": "",
+    "lintelPriceUnit": 0, "lintelPrice": "", "palletWeight": "25", "lorryPayload": "20",
+    "lorryPlaces": "33", "tripPrice": "",
+}
+
+
+def estimate_file(version=2, **changes):
     import json
     document = {
-        "format": "blockcalc-estimate", "version": 1,
+        "format": "blockcalc-estimate", "version": version,
         "building": {"length": "7", "width": "8", "cornerHeight": "3",
                      "totalAreaTicked": False, "totalArea": "0"},
         "block": {"type": 1, "length": "600", "width": "100", "height": "300", "weight": "6.7",
@@ -138,6 +158,8 @@ def estimate_file(**changes):
         "doors": {"count": 1, "size": 2, "width": "0.7", "height": "2",
                   "totalAreaTicked": True, "totalArea": "4,2"},
     }
+    if version >= 2:
+        document["order"] = dict(ORDER_DEFAULTS)
     for path, value in changes.items():
         keys = path.split("__")
         target = document
@@ -156,7 +178,7 @@ ESTIMATE_FILES = {
     "valid_bom": b"\xef\xbb\xbf" + estimate_file(),
     "valid_own_block": estimate_file(block__type=0, block__weight="12,4"),
     "cyrillic_and_escapes": estimate_file(block__price="\"цена\" \\ \u20ac\u00a0"),
-    "newer_version": estimate_file(version=2),
+    "newer_version": estimate_file(version=3),
     "other_format": estimate_file(format="something-else"),
     "missing_field": estimate_file(building__length=None),
     "extra_field": estimate_file(comment="x"),
@@ -173,6 +195,21 @@ ESTIMATE_FILES = {
     "with_prices": estimate_file(blockPrices=["0", "150", "160,5", "", "0", "0", "0", "0", "0",
                                               "0", "1e3"]),
     "prices_too_few": estimate_file(blockPrices=["1", "2"]),
+    "version_1": estimate_file(version=1),
+    "version_1_with_order": estimate_file(version=1, order=dict(ORDER_DEFAULTS)),
+    "order_priced": estimate_file(order__blockPriceUnit=1, order__blockPrice="4\u00a0500",
+                                  order__palletDeposit="250", order__bagPrice="450,50",
+                                  order__lintelLengths="1,2; 1,5; 2,0–3,0 через 0,25",
+                                  order__tripPrice="12 000", order__buyBy=1),
+    "order_missing": estimate_file(order=None),
+    "order_setting_missing": estimate_file(order__tripPrice=None),
+    "order_reserve_beyond": estimate_file(order__blockReserve="31"),
+    "order_reserve_negative": estimate_file(order__blockReserve="\u22125"),
+    "order_bad_groups": estimate_file(order__bagPrice="12 45"),
+    "order_overlap_too_long": estimate_file(order__meshRollLength="5", order__meshOverlap="5"),
+    "order_lengths_backward": estimate_file(order__lintelLengths="3–1 через 0,1"),
+    "order_item_beyond": estimate_file(order__bagWeight=4),
+    "order_extra": estimate_file(order__discount="5"),
     "array": b"[1, 2, 3]",
     "empty": b"",
 }

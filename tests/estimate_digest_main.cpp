@@ -2,8 +2,9 @@
 // and the portable backend) can be compared estimate for estimate:
 //   estimate_digest [--seed S] [--count N] [--block B] [--show K]
 // prints one line per block of B estimates: a hash of every estimate's stored quantities (all
-// their bits), its report lines and its fault. Two builds agree when their outputs are equal;
-// --show K prints block K's estimates in full, to find the one that differs.
+// their bits), its report lines and its fault, and its order sheet (with random settings of
+// its own) as printed and as CSV. Two builds agree when their outputs are equal; --show K
+// prints block K's estimates in full, to find the one that differs.
 
 #include <bit>
 #include <cinttypes>
@@ -15,118 +16,12 @@
 #include <string_view>
 
 #include "engine/numbers.h"
+#include "order/order_sheet.h"
 #include "report/report_lines.h"
-#include "tests/support/estimate_fill.h"
-#include "tests/support/report_checker.h"
+#include "tests/support/random_estimate.h"
 
 namespace blockcalc {
 namespace {
-
-// Texts at the edges: the words, both points, the ends of the double range and of rounding.
-constexpr std::string_view kEdgeTexts[] = {
-    "",
-    "0",
-    "-0",
-    "0,5",
-    "1.005",
-    "2.5",
-    "-2.5",
-    "0.0005",
-    "1e15",
-    "9.2e16",
-    "9.3e18",
-    "1e154",
-    "1e155",
-    "1e300",
-    "-1e300",
-    "1e308",
-    "1e309",
-    "1e-300",
-    "4.9e-324",
-    "1e-400",
-    "1e4932",
-    "+INF",
-    "-INF",
-    "+NAN",
-    "abc",
-    "1,15",
-    "2,185",
-    "6.7",
-    "999999999999999.9",
-    "12345678901234567890123",
-    "1e-4950",
-    "0.00001",
-};
-
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {  // splitmix64
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t Below(std::uint64_t n) { return Next() % n; }
-
- private:
-  std::uint64_t state_;
-};
-
-// Mostly what a user types (a few digits, a point of either kind), sometimes any magnitude,
-// sometimes an edge.
-std::string FieldText(Random& rng, bool wild) {
-  const std::uint64_t pick = wild ? rng.Below(20) : 5 + rng.Below(15);
-  if (pick < 2) return std::string(kEdgeTexts[rng.Below(std::size(kEdgeTexts))]);
-  if (pick < 5) {
-    std::string text = rng.Below(4) == 0 ? "-" : "";
-    std::string digits = std::to_string(rng.Next() >> rng.Below(64));
-    // One draw per statement: the order of a call's arguments differs between compilers.
-    const auto at = rng.Below(digits.size() + 1);
-    digits.insert(at, rng.Below(2) ? "," : ".");
-    text += digits;
-    if (rng.Below(2)) text += "e" + std::to_string(static_cast<int>(rng.Below(800)) - 400);
-    return text;
-  }
-  std::string text = std::to_string(rng.Below(pick < 8 ? 100000 : 1000));
-  const auto decimals = rng.Below(4);
-  if (decimals > 0) {
-    std::string fraction = std::to_string(rng.Below(1000));
-    fraction.insert(0, 3 - fraction.size(), '0');
-    text += (rng.Below(2) ? "," : ".") + fraction.substr(0, decimals);
-  }
-  return text;
-}
-
-struct Estimate {
-  EstimateInput in;
-  std::string texts[18];
-};
-
-Estimate RandomEstimate(Random& rng) {
-  Estimate e;
-  int t = 0;
-  // Most estimates as a user fills them in, the rest with any text in any field.
-  const bool wild = rng.Below(4) == 0;
-  const auto decimal = [&] {
-    e.texts[t] = FieldText(rng, wild);
-    return ParseDecimal(e.texts[t++]);
-  };
-  const auto count = [&] {
-    return wild && rng.Below(4) == 0 ? static_cast<std::int32_t>(rng.Next())
-                                     : static_cast<std::int32_t>(rng.Below(12));
-  };
-  const auto flag = [&] { return rng.Below(4) == 0; };
-  EstimateInput& in = e.in;
-  testing::FillEnvelopeInputs(in, decimal, count, flag);
-  in.WallThicknessBlocks = ParseDecimal(
-      checker::kWallThicknessItems[rng.Below(std::size(checker::kWallThicknessItems))]);
-  in.MortarThicknessMm =
-      ParseDecimal(checker::kMortarItems[rng.Below(std::size(checker::kMortarItems))]);
-  testing::FillBlockInputs(in, decimal);
-  in.MeshIntervalIndex = static_cast<std::int32_t>(rng.Below(6));
-  return e;
-}
 
 std::uint64_t Bits(double d) {  // std::bit_cast is missing from emscripten's libc++
   std::uint64_t bits = 0;
@@ -151,8 +46,8 @@ class Fnv {
 };
 
 // Everything a user could see of an estimate, and the stored quantities' bits besides.
-std::string Describe(const Estimate& e, const EstimateOutcome& outcome,
-                     const CalculationReport& report) {
+std::string Describe(const testing::RandomEstimate& e, const EstimateOutcome& outcome,
+                     const CalculationReport& report, const OrderSheet& sheet) {
   std::string s = "texts:";
   for (const std::string& text : e.texts) s += " «" + text + "»";
   char buf[160];
@@ -168,6 +63,7 @@ std::string Describe(const Estimate& e, const EstimateOutcome& outcome,
   }
   s += report.Cleared ? "\ncleared\n" : "\nnot cleared\n";
   for (const std::string& line : report.Lines) s += line + "\n";
+  for (const std::string& line : OrderSheetPrintLines(sheet)) s += line + "\n";
   return s;
 }
 
@@ -197,13 +93,17 @@ int main(int argc, char** argv) {
   }
   std::printf("seed %" PRIu64 ", %" PRIu64 " estimates, blocks of %" PRIu64 "\n", seed, count,
               block);
-  Random rng(seed);
+  testing::Random rng(seed);
   Fnv hash;
   std::uint64_t faults = 0;
+  std::uint64_t sheets = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
-    const Estimate e = RandomEstimate(rng);
+    const testing::RandomEstimate e = testing::MakeRandomEstimate(rng);
+    const OrderSettings settings = testing::MakeRandomSettings(rng);
     const EstimateOutcome outcome = ComputeEstimate(e.in);
-    const CalculationReport report = RunCalculation(e.in);
+    const ReportData data = BuildReportData(e.in, outcome);
+    const CalculationReport report = RenderReport(data);
+    const OrderSheet sheet = MakeOrderSheet(e.in, data, settings);
     hash.Add(&outcome.Result, sizeof outcome.Result);
     const int stage = static_cast<int>(outcome.Completed);
     hash.Add(&stage, sizeof stage);
@@ -211,14 +111,19 @@ int main(int argc, char** argv) {
     for (const std::string& line : report.Lines) hash.Add(line);
     hash.Add(report.Fault ? report.Fault->what() : "no fault");
     if (report.Fault) ++faults;
+    for (const std::string& line : OrderSheetPrintLines(sheet)) hash.Add(line);
+    hash.Add(OrderSheetCsv(sheet));
+    if (sheet.Ready()) ++sheets;
     const std::uint64_t blockIndex = i / block;
     if (static_cast<std::int64_t>(blockIndex) == show) {
-      std::printf("estimate #%" PRIu64 "\n%s\n", i, Describe(e, outcome, report).c_str());
+      std::printf("estimate #%" PRIu64 "\n%s\n", i, Describe(e, outcome, report, sheet).c_str());
     }
     if ((i + 1) % block == 0 || i + 1 == count) {
       std::printf("block %" PRIu64 " %016" PRIX64 "\n", blockIndex, hash.value());
     }
   }
-  std::printf("%" PRIu64 " estimates, %" PRIu64 " stopped by a fault\n", count, faults);
+  std::printf("%" PRIu64 " estimates, %" PRIu64 " stopped by a fault, %" PRIu64
+              " order sheets made\n",
+              count, faults, sheets);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The estimate file: what is written is read back field for field, a file of the first
-// version keeps opening, and every kind of file that is no estimate this program knows is
-// refused with its reason.
+// version keeps opening (with the order sheet's default settings), and every kind of file that
+// is no estimate this program knows is refused with its reason.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,15 @@ FormValues Sample() {
   f.Windows = {9999, 6, "2.40", "2.10", true, "€"};
   f.Doors = {0, 3, "0.8", "2", false, std::string(kMaxFieldText, 'x')};
   f.BlockPrices = {"0", "150", "160,50", "", "1e3", "0", "0", "0", "0", "0", "руб"};
+  f.Order.SetText(OrderSetting::BlockReserve, "7,5");
+  f.Order.SetText(OrderSetting::PiecesPerPallet, "40");
+  f.Order.SetItem(OrderSetting::BuyBy, kBuyLoose);
+  f.Order.SetItem(OrderSetting::BlockPriceUnit, kPricePerCubicMetre);
+  f.Order.SetText(OrderSetting::BlockPrice, "4\u00a0500");
+  f.Order.SetItem(OrderSetting::BagWeight, 3);
+  f.Order.SetText(OrderSetting::LintelLengths, "1,2; 1,5; 2,0");
+  f.Order.SetText(OrderSetting::MeshRollLength, "8");
+  f.Order.SetText(OrderSetting::TripPrice, "12 000,50");
   return f;
 }
 
@@ -115,8 +124,9 @@ TEST(EstimateFile, IsWrittenForAPersonToRead) {
   FormValues values = Sample();
   values.BlockPrices.clear();
   values.Doors.TotalArea = "0";
-  // (The block's height ends in a no-break space, put in for the @.)
-  EXPECT_EQ(WriteEstimateFile(values), Replaced(R"({
+  // (The block's height ends in a no-break space, put in for the @, and the blocks' price in
+  // the order has one between the thousands, for the #.)
+  EXPECT_EQ(WriteEstimateFile(values), Replaced(Replaced(R"({
     "block": {
         "height": "250@",
         "length": "625",
@@ -151,7 +161,37 @@ TEST(EstimateFile, IsWrittenForAPersonToRead) {
         "totalAreaTicked": false,
         "width": "8"
     },
-    "version": 1,
+    "order": {
+        "bagPrice": "",
+        "bagWeight": 3,
+        "binder": 0,
+        "binderLoss": "10",
+        "blockPrice": "4#500",
+        "blockPriceUnit": 1,
+        "blockReserve": "7,5",
+        "buyBy": 1,
+        "gluePerCubicMetre": "1 600",
+        "lintelBearing": "250",
+        "lintelLengths": "1,2; 1,5; 2,0",
+        "lintelPrice": "",
+        "lintelPriceUnit": 0,
+        "lintelWeight": "",
+        "lintelWidth": "",
+        "lorryPayload": "20",
+        "lorryPlaces": "33",
+        "meshOverlap": "0,3",
+        "meshRollLength": "8",
+        "meshRollPrice": "",
+        "meshRollWeight": "",
+        "mixPerCubicMetre": "1 800",
+        "palletDeposit": "",
+        "palletDepositReturn": 0,
+        "palletVolume": "1,8",
+        "palletWeight": "25",
+        "piecesPerPallet": "40",
+        "tripPrice": "12 000,50"
+    },
+    "version": 2,
     "windows": {
         "count": 9999,
         "height": "2.10",
@@ -162,7 +202,8 @@ TEST(EstimateFile, IsWrittenForAPersonToRead) {
     }
 }
 )",
-                                                "@", "\u00a0"));
+                                                         "@", "\u00a0"),
+                                                "#", "\u00a0"));
 }
 
 // A field takes a control character only when one is pasted, and shows it as a blank; it is
@@ -205,7 +246,8 @@ TEST(EstimateFile, FirstVersionFileOpens) {
   EXPECT_EQ(f.Windows.Width, "1.15");
   EXPECT_EQ(f.Doors.UseTotalArea, true);
   EXPECT_EQ(f.Doors.TotalArea, "4,2");
-  EXPECT_TRUE(f.BlockPrices.empty());  // written before the comparison kept prices
+  EXPECT_TRUE(f.BlockPrices.empty());             // written before the comparison kept prices
+  EXPECT_EQ(f.Order, OrderSettings::Defaults());  // and before the order sheet
 }
 
 struct RefusedFile {
@@ -232,7 +274,7 @@ std::vector<RefusedFile> RefusedFiles() {
   row("cut short", R"({"format": "blockcalc-estimate", "version")",
       "файл не в формате JSON (ошибка: строка 1, позиция 43)");
   row("a word for a value", Replaced(With("windows.width", "@@@"), "\"@@@\"", "ширина"),
-      "файл не в формате JSON (ошибка: строка 56, позиция 18)");
+      "файл не в формате JSON (ошибка: строка 86, позиция 18)");
   row("nested too deep", std::string(1025, '[') + std::string(1025, ']'),
       "файл не в формате JSON (вложенность глубже 1024 уровней)");
   row("not UTF-8", Replaced(With("building.length", "7"), "\"7\"", "\"7\xff\""),
@@ -251,7 +293,7 @@ std::vector<RefusedFile> RefusedFiles() {
   row("an array", "[1, 2]", "это не файл расчёта");
   row("another format", With("format", "blockcalc-report"), "это не файл расчёта");
   row("no format", Without("format"), "это не файл расчёта");
-  row("a newer version", With("version", 2), "файл сохранён более новой версией программы");
+  row("a newer version", With("version", 3), "файл сохранён более новой версией программы");
   row("a huge version", WithText("version", "1000000000000000019884624838656"),
       "файл сохранён более новой версией программы");
   row("version 0", With("version", 0), "неверная версия формата файла");
@@ -313,6 +355,64 @@ std::vector<RefusedFile> RefusedFiles() {
   row("a price as a number",
       With("blockPrices", Json{1, "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), prices);
   row("over 1 MiB", std::string(kMaxEstimateFileBytes + 1, ' '), "файл больше 1 МиБ");
+
+  // The order sheet's settings, since version 2: each named as the sheet names it, and
+  // refused for what the sheet refuses.
+  const std::string blocks = "поле «Что купить → Блоки → ";
+  const std::string binder = "поле «Что купить → Клей или раствор → ";
+  const std::string lintels = "поле «Что купить → Перемычки → ";
+  const std::string delivery = "поле «Что купить → Доставка → ";
+  const std::string nbsp = "\u00a0";
+  row("no order settings", Without("order"), "нет группы «Что купить»");
+  row("a setting missing", Without("order.lorryPlaces"),
+      "нет поля «Что купить → Доставка → Мест для поддонов»");
+  row("a setting too many", With("order.discount", "5"),
+      "лишнее поле «discount» в группе «Что купить»");
+  row("order settings in a version 1 file", With("version", 1), "лишнее поле «order»");
+  row("a reserve beyond its limit", With("order.blockReserve", "30,01"),
+      blocks + "Запас на подрезку и бой» должно быть от 0 до 30" + nbsp + "%");
+  row("a reserve in words", With("order.blockReserve", "пять"),
+      blocks + "Запас на подрезку и бой» должно быть числом, например: 5");
+  row("a reserve with its sign", With("order.blockReserve", "5 %"),
+      blocks + "Запас на подрезку и бой» должно быть числом, например: 5");
+  row("a negative price", With("order.tripPrice", "−100"),
+      delivery + "Цена рейса» не может быть отрицательным");
+  row("kopecks beyond two digits", With("order.bagPrice", "12,345"),
+      binder + "Цена мешка» может иметь не больше двух знаков после запятой");
+  row("thousands apart wrongly", With("order.palletDeposit", "12 50"),
+      blocks +
+          "Залог за поддон» должно быть числом, где пробелы отделяют тысячи по три цифры, "
+          "например: 12 500");
+  row("a setting that must hold a number empty", With("order.lorryPayload", " "),
+      delivery + "Грузоподъёмность машины» не может быть пустым");
+  row("a payload below its limit", With("order.lorryPayload", "0,499"),
+      delivery + "Грузоподъёмность машины» должно быть от 0,5 до 100" + nbsp + "т");
+  row("pieces per pallet not whole", With("order.piecesPerPallet", "33,5"),
+      blocks + "Блоков на поддоне» должно быть целым числом");
+  row("an overlap as long as the roll", With("order.meshOverlap", "8,000"),
+      "поле «Что купить → Кладочная сетка → Нахлёст на рулон» должно быть меньше длины рулона");
+  row("a bag beyond the list", With("order.bagWeight", 4),
+      binder + "Мешок» должно быть целым числом от 0 до 3");
+  row("a list setting as text", With("order.buyBy", "поштучно"),
+      blocks + "Покупать» должно быть целым числом от 0 до 1");
+  row("a setting as a number", With("order.blockReserve", 5),
+      blocks + "Запас на подрезку и бой» " + text);
+  row("stock lengths that are no list", With("order.lintelLengths", "1,2 1,5"),
+      lintels +
+          "Длины перемычек» должно быть списком длин в метрах через «;», например: 1,2; "
+          "1,5; 2,0 или 1,0–3,0 через 0,1");
+  row("a stock length too long", With("order.lintelLengths", "1,2; 12,001"),
+      lintels + "Длины перемычек» должно содержать длины от 0,3 до 12" + nbsp + "м");
+  row("a stock length finer than a millimetre", With("order.lintelLengths", "1,2005"),
+      lintels + "Длины перемычек» должно содержать длины в метрах с точностью до миллиметра");
+  row("a range the wrong way round", With("order.lintelLengths", "3,0–1,0 через 0,1"),
+      lintels + "Длины перемычек» должно иметь в ряду длин начало не больше конца");
+  row("a range without a step", With("order.lintelLengths", "1,0–3,0 через 0"),
+      lintels + "Длины перемычек» должно иметь в ряду длин шаг больше нуля");
+  row("a control character in a setting", WithText("order.bagPrice", R"("1\u00010")"),
+      binder + "Цена мешка» содержит управляющий символ U+0001");
+  row("a setting twice", WithMember("order", R"("binder": 1)"),
+      binder + "Кладочная смесь» записано дважды");
 
   // A text that the window would show otherwise than it is: a control character cuts a
   // number short, a lone surrogate is no letter.
@@ -457,6 +557,16 @@ TEST(EstimateFile, EveryFieldIsNamedAsTheWindowDoes) {
       const std::string path = group.key + '.' + field;
       EXPECT_EQ(Refusal(Without(path)), "нет поля «" + group.caption + " → " + name + "»") << path;
     }
+  }
+}
+
+// A file names an order setting as the sheet names it: the file and the sheet never speak of
+// one setting in two ways.
+TEST(EstimateFile, EveryOrderSettingIsNamedAsTheSheetDoes) {
+  for (const OrderSettingInfo& info : kOrderSettings) {
+    EXPECT_EQ(Refusal(Without("order." + std::string(info.Key))),
+              "нет поля «" + OrderSettingName(info.Setting) + "»")
+        << info.Key;
   }
 }
 

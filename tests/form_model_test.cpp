@@ -967,6 +967,79 @@ TEST(UnsavedPrices, AComparisonPriceIsAChange) {
   EXPECT_EQ(form.BlockPrices(), std::vector<std::string>(11, "0"));
 }
 
+// The order sheet's settings are inputs of the estimate: typed and picked, weighed for saving
+// with the rest, opened and renewed with the rest.
+TEST(OrderSettingsInTheForm, AreInputsOfTheEstimate) {
+  using enum OrderSetting;
+  EstimateForm form;
+  EXPECT_EQ(form.Order(), OrderSettings::Defaults());
+  EXPECT_EQ(form.OrderSettingText(BlockReserve), "5");
+  form.TypeOrderSetting(BlockReserve, "7,5");
+  EXPECT_TRUE(form.HasUnsavedChanges());
+  EXPECT_EQ(form.OrderSettingText(BlockReserve), "7,5");
+  EXPECT_EQ(form.Values().Order.Text(BlockReserve), "7,5");
+  form.TypeOrderSetting(BlockReserve, "5");  // typed back: nothing to save
+  EXPECT_FALSE(form.HasUnsavedChanges());
+
+  form.PickOrderSetting(BuyBy, kBuyLoose);
+  EXPECT_TRUE(form.HasUnsavedChanges());
+  form.PickOrderSetting(BuyBy, 2);  // beyond the list: nothing changes
+  form.PickOrderSetting(BuyBy, -1);
+  EXPECT_EQ(form.OrderSettingItem(BuyBy), kBuyLoose);
+  form.TypeOrderSetting(BuyBy, "0");  // a list takes no text, a text setting no item
+  form.PickOrderSetting(TripPrice, 1);
+  EXPECT_EQ(form.OrderSettingText(BuyBy), "");
+  EXPECT_EQ(form.OrderSettingItem(TripPrice), 0);
+  form.MarkSaved();
+  EXPECT_FALSE(form.HasUnsavedChanges());
+
+  FormValues opened = EstimateForm::StartValues();
+  opened.Order.SetText(TripPrice, "9 000");
+  form.Open(opened);
+  EXPECT_EQ(form.Order(), opened.Order);
+  EXPECT_FALSE(form.HasUnsavedChanges());
+  form.New();
+  EXPECT_EQ(form.Order(), OrderSettings::Defaults());
+  EXPECT_FALSE(form.HasUnsavedChanges());
+}
+
+// A refused setting stays as typed, its reason beside it, until the estimate is saved: then it
+// is put back to its default, so that the file opens again.
+TEST(OrderSettingsInTheForm, ARefusedSettingIsSavedAtItsDefault) {
+  using enum OrderSetting;
+  EstimateForm form;
+  form.TypeOrderSetting(BlockReserve, "50");
+  form.TypeOrderSetting(TripPrice, "12 000");
+  form.TypeOrderSetting(MeshOverlap, "60");
+  EXPECT_EQ(form.OrderSettingText(BlockReserve), "50");
+  EXPECT_EQ(form.OrderSettingRefusal(BlockReserve),
+            "Поле «Что купить → Блоки → Запас на подрезку и бой» должно быть от 0 до "
+            "30\u00a0%.");
+  EXPECT_EQ(form.OrderSettingRefusal(TripPrice), "");
+  EXPECT_EQ(form.OrderSettingRefusal(MeshOverlap),
+            "Поле «Что купить → Кладочная сетка → Нахлёст на рулон» должно быть от 0 до "
+            "10\u00a0м.");
+  // The overlap is weighed against the roll.
+  form.TypeOrderSetting(MeshOverlap, "6");
+  form.TypeOrderSetting(MeshRollLength, "5");
+  EXPECT_EQ(form.OrderSettingRefusal(MeshOverlap),
+            "Поле «Что купить → Кладочная сетка → Нахлёст на рулон» должно быть меньше длины "
+            "рулона.");
+  EXPECT_EQ(form.OrderSettingRefusal(MeshRollLength), "");
+  form.PrepareToSave();
+  EXPECT_EQ(form.OrderSettingText(BlockReserve), "5");
+  EXPECT_EQ(form.OrderSettingText(TripPrice), "12 000");
+  EXPECT_EQ(form.OrderSettingText(MeshOverlap), "0,3");
+  EXPECT_EQ(form.OrderSettingText(MeshRollLength), "5");
+  EXPECT_EQ(ReadEstimateFile(WriteEstimateFile(form.Values())), form.Values());
+}
+
+TEST(OrderSettingsInTheForm, ATextIsCutToWhatAFieldHolds) {
+  EstimateForm form;
+  form.TypeOrderSetting(OrderSetting::BagPrice, std::string(40000, '1'));
+  EXPECT_EQ(form.OrderSettingText(OrderSetting::BagPrice), std::string(kMaxFieldText, '1'));
+}
+
 // "Новый расчёт": the start values and their opening state, with nothing to save, whatever
 // came before.
 TEST(NewEstimate, ReturnsToTheStartValues) {

@@ -11,14 +11,15 @@ if(NOT SOURCE_DIR)
 endif()
 
 # The core, from the bottom up: each folder and the core folders its code may include.
-set(core engine files catalogue report version estimate_file form comparison guide)
+set(core engine files catalogue report version order estimate_file form comparison guide)
 set(uses_engine)
 set(uses_files)
 set(uses_catalogue)
 set(uses_report engine)
 set(uses_version)
-set(uses_estimate_file catalogue)
-set(uses_form engine catalogue estimate_file)
+set(uses_order engine catalogue report)
+set(uses_estimate_file catalogue order)
+set(uses_form engine catalogue estimate_file order)
 set(uses_comparison engine catalogue estimate_file report)
 set(uses_guide)
 # The front ends: the whole core, and their own folder.

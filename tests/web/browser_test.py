@@ -573,7 +573,7 @@ def files_the_desktop_reads_and_writes(ctx):
     bad = {
         "twice.blockcalc": (good.replace(b'"version": 1,', b'"version": 1, "version": 1,'),
                             "поле «версия формата» записано дважды"),
-        "newer.blockcalc": (good.replace(b'"version": 1', b'"version": 2'),
+        "newer.blockcalc": (good.replace(b'"version": 1', b'"version": 3'),
                             "файл сохранён более новой версией программы"),
         "big.blockcalc": (b" " * (1 << 20) + good, "файл больше 1 МиБ"),
         "latin1.blockcalc": (good.replace(b'"2,7"', b'"2\xe9"'), "файл не в кодировке UTF-8"),
