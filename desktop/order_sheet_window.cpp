@@ -179,6 +179,12 @@ OrderSheetWindow::OrderSheetWindow(QWidget* mainWindow)
   resize(PreferredSize());
 }
 
+// The fields go on living a little longer than this class's part of the window: their
+// signals must not reach it then.
+OrderSheetWindow::~OrderSheetWindow() {
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 QSize OrderSheetWindow::PreferredSize() const {
   // The settings' three columns whole, with room for the scroll bar of a short window.
   const QMargins margins = layout()->contentsMargins();

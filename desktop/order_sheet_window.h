@@ -40,6 +40,7 @@ class OrderSheetWindow : public QWidget {
 
  public:
   explicit OrderSheetWindow(QWidget* mainWindow);
+  ~OrderSheetWindow() override;
 
   // The settings and the sheet of the estimate `form` holds now.
   void Follow(const EstimateForm& form);
