@@ -19,7 +19,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -54,10 +54,6 @@ constexpr QSize kMinimumSize(640, 480);
 constexpr char16_t kPrintJobName[] = u"Что купить";
 // The last page the print dialog lets the user ask for: far more than any sheet has.
 constexpr int kMaxPrintPage = 9999;
-
-// The sheet's table: what is bought, how many, at what price, what it costs, how it was
-// counted.
-enum Column { kWhatColumn, kQuantityColumn, kPriceColumn, kCostColumn, kNoteColumn, kColumns };
 
 // A refused setting, as the comparison marks a refused price.
 const QColor kRefusedColour(255, 205, 205);
@@ -98,24 +94,78 @@ class Following {
   bool before_;
 };
 
-QTableWidgetItem* Cell(QTableWidget& table, int row, int column) {
-  QTableWidgetItem* item = table.item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    const bool number =
-        column == kQuantityColumn || column == kPriceColumn || column == kCostColumn;
-    item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-    table.setItem(row, column, item);
-  }
-  return item;
-}
-
 QString Joined(const std::vector<std::string>& lines) {
   return ToQStringList(lines).join(QLatin1Char('\n'));
 }
 
 }  // namespace
+
+void OrderSheetModel::Show(const OrderSheet& sheet) {
+  // The same rows with other texts stay where they are, with the row the user is on.
+  if (sheet.Lines.size() == lines_.size()) {
+    lines_ = sheet.Lines;
+    if (!lines_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+    return;
+  }
+  beginResetModel();
+  lines_ = sheet.Lines;
+  endResetModel();
+}
+
+int OrderSheetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+int OrderSheetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant OrderSheetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const OrderLine& line = lines_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      switch (index.column()) {
+        case kWhatColumn:
+          return ToQString(line.What);
+        case kQuantityColumn:
+          return ToQString(line.QuantityText);
+        case kPriceColumn:
+          return ToQString(line.PriceText);
+        case kCostColumn:
+          return ToQString(line.CostText);
+        case kNoteColumn:
+          return ToQString(line.NoteText);
+        default:
+          return {};
+      }
+    case Qt::TextAlignmentRole: {
+      const bool number = index.column() == kQuantityColumn || index.column() == kPriceColumn ||
+                          index.column() == kCostColumn;
+      return QVariant::fromValue((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant OrderSheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case kWhatColumn:
+      return QStringLiteral("Что");
+    case kQuantityColumn:
+      return QStringLiteral("Количество");
+    case kPriceColumn:
+      return QStringLiteral("Цена");
+    case kCostColumn:
+      return QStringLiteral("Стоимость");
+    case kNoteColumn:
+      return QStringLiteral("Примечание");
+    default:
+      return {};
+  }
+}
 
 QString OrderSettingControlName(OrderSetting setting) {
   const OrderSettingInfo& info = InfoOf(setting);
@@ -199,12 +249,11 @@ QWidget* OrderSheetWindow::BuildSheet() {
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  table_ = new QTableWidget(0, kColumns, panel);
+  model_ = new OrderSheetModel(this);
+  table_ = new QTableView(panel);
   table_->setObjectName(QStringLiteral("TableOrder"));
   table_->setAccessibleName(QStringLiteral("Таблица заказа"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("Что"), QStringLiteral("Количество"),
-                                     QStringLiteral("Цена"), QStringLiteral("Стоимость"),
-                                     QStringLiteral("Примечание")});
+  table_->setModel(model_);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setTabKeyNavigation(false);
@@ -213,10 +262,10 @@ QWidget* OrderSheetWindow::BuildSheet() {
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   QHeaderView* header = table_->horizontalHeader();
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  for (int c = kWhatColumn; c < kNoteColumn; ++c) {
+  for (int c = OrderSheetModel::kWhatColumn; c < OrderSheetModel::kNoteColumn; ++c) {
     header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   }
-  header->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
+  header->setSectionResizeMode(OrderSheetModel::kNoteColumn, QHeaderView::Stretch);
   layout->addWidget(table_, 1);
 
   QFont bold = font();
@@ -358,21 +407,12 @@ void OrderSheetWindow::ShowSheet() {
   total_->setVisible(ready);
   notes_->setVisible(ready && !sheet_.Notes.empty());
   reason_->setVisible(!ready);
+  model_->Show(sheet_);
   if (!ready) {
-    table_->setRowCount(0);
     std::vector<std::string> why{sheet_.Reason};
     why.insert(why.end(), sheet_.Refusals.begin(), sheet_.Refusals.end());
     reason_->setText(Joined(why));
     return;
-  }
-  table_->setRowCount(static_cast<int>(sheet_.Lines.size()));
-  for (int row = 0; row < table_->rowCount(); ++row) {
-    const OrderLine& line = sheet_.Lines[static_cast<std::size_t>(row)];
-    Cell(*table_, row, kWhatColumn)->setText(ToQString(line.What));
-    Cell(*table_, row, kQuantityColumn)->setText(ToQString(line.QuantityText));
-    Cell(*table_, row, kPriceColumn)->setText(ToQString(line.PriceText));
-    Cell(*table_, row, kCostColumn)->setText(ToQString(line.CostText));
-    Cell(*table_, row, kNoteColumn)->setText(ToQString(line.NoteText));
   }
   total_->setText(QStringLiteral("Итого: ") + ToQString(sheet_.TotalText));
   notes_->setText(Joined(sheet_.Notes));

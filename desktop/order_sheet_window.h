@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -18,12 +19,34 @@ class QLineEdit;
 class QShowEvent;
 class QScrollArea;
 class QSplitter;
-class QTableWidget;
+class QTableView;
 class QTextDocument;
 
 namespace blockcalc {
 
 class EstimateForm;
+
+// The sheet's lines as a Qt model: a row per line, and in the columns what is bought, how
+// many, at what price, what it costs and how it was counted, each cell the core's text.
+class OrderSheetModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { kWhatColumn, kQuantityColumn, kPriceColumn, kCostColumn, kNoteColumn, kColumns };
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // The lines of `sheet` (none when it was not made).
+  void Show(const OrderSheet& sheet);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::vector<OrderLine> lines_;
+};
 
 // "Что купить": the order sheet of the estimate the main window holds, beside it, and the
 // buyer's settings it is made with. A view of the core: the sheet is the core's
@@ -48,7 +71,7 @@ class OrderSheetWindow : public QWidget {
   // What the window shows: the sheet, its table, a setting's field (a QLineEdit, or a
   // QComboBox for a list).
   const OrderSheet& Sheet() const { return sheet_; }
-  QTableWidget* Table() const { return table_; }
+  QTableView* Table() const { return table_; }
   QWidget* SettingField(OrderSetting setting) const;
 
   void ButtonOrderCopyClick();
@@ -81,7 +104,8 @@ class OrderSheetWindow : public QWidget {
   std::array<QWidget*, kOrderSettingCount> fields_{};
   QSplitter* splitter_ = nullptr;
   QScrollArea* settings_ = nullptr;
-  QTableWidget* table_ = nullptr;
+  OrderSheetModel* model_ = nullptr;
+  QTableView* table_ = nullptr;
   QLabel* total_ = nullptr;
   QLabel* notes_ = nullptr;
   QLabel* reason_ = nullptr;

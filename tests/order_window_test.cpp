@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,7 +20,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -162,13 +161,11 @@ class OrderWindowTest : public QObject {
   // What the table shows, row by row.
   static QList<QStringList> Rows(const OrderSheetWindow* window) {
     QList<QStringList> rows;
-    const QTableWidget* table = window->Table();
-    for (int r = 0; r < table->rowCount(); ++r) {
+    const QAbstractItemModel* shown = window->Table()->model();
+    for (int r = 0; r < shown->rowCount(); ++r) {
       QStringList cells;
-      for (int c = 0; c < table->columnCount(); ++c) {
-        const QTableWidgetItem* item = table->item(r, c);
-        cells.append(item ? item->text() : QStringLiteral("<none>"));
-      }
+      for (int c = 0; c < shown->columnCount(); ++c)
+        cells.append(shown->index(r, c).data().toString());
       rows.append(cells);
     }
     return rows;
@@ -397,10 +394,10 @@ class OrderWindowTest : public QObject {
     QCOMPARE(Label(window, "LabelOrderTotal")->text(), kTypicalTotal);
     QVERIFY(window->Table()->isVisible());
     QVERIFY(!Label(window, "LabelOrderReason")->isVisible());
-    const QHeaderView* header = window->Table()->horizontalHeader();
+    const QAbstractItemModel* shown = window->Table()->model();
     QStringList headings;
-    for (int c = 0; c < header->count(); ++c) {
-      headings.append(window->Table()->horizontalHeaderItem(c)->text());
+    for (int c = 0; c < shown->columnCount(); ++c) {
+      headings.append(shown->headerData(c, Qt::Horizontal).toString());
     }
     QCOMPARE(headings, (QStringList{QStringLiteral("Что"), QStringLiteral("Количество"),
                                     QStringLiteral("Цена"), QStringLiteral("Стоимость"),

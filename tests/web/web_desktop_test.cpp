@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -246,16 +245,16 @@ class WebDesktopTest : public QObject {
       }
       const OrderSheet& sheet = window->Sheet();
       // What the window shows is that sheet: its table, or why there is none.
-      const auto* shown = window->Table();
+      const QAbstractItemModel* shown = window->Table()->model();
       if (sheet.Ready()) {
         QCOMPARE(shown->rowCount(), static_cast<int>(sheet.Lines.size()));
         for (int row = 0; row < shown->rowCount(); ++row) {
           const OrderLine& line = sheet.Lines[static_cast<std::size_t>(row)];
-          QCOMPARE(shown->item(row, 0)->text(), Q(line.What));
-          QCOMPARE(shown->item(row, 3)->text(), Q(line.CostText));
+          QCOMPARE(shown->index(row, 0).data().toString(), Q(line.What));
+          QCOMPARE(shown->index(row, 3).data().toString(), Q(line.CostText));
         }
       } else {
-        QVERIFY(!shown->isVisible());
+        QVERIFY(!window->Table()->isVisible());
         QVERIFY(testing::Find<QLabel>(*window, QStringLiteral("LabelOrderReason"))
                     ->text()
                     .startsWith(Q(sheet.Reason)));
