@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -162,6 +163,12 @@ class OrderWindowTest : public QObject {
   static QList<QStringList> Rows(const OrderSheetWindow* window) {
     QList<QStringList> rows;
     const QAbstractItemModel* shown = window->Table()->model();
+    // The view has as many rows as its model says: it was told of every change.
+    const int viewRows = window->Table()->verticalHeader()->count();
+    if (viewRows != shown->rowCount()) {
+      return {
+          {QStringLiteral("the view shows %1 rows of %2").arg(viewRows).arg(shown->rowCount())}};
+    }
     for (int r = 0; r < shown->rowCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < shown->columnCount(); ++c)
