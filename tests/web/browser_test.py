@@ -853,62 +853,130 @@ def page_now(driver):
             "title": driver.title, "address": driver.current_url}
 
 
+def link_payload(fragment):
+    body = fragment.split(".")[1]
+    return base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+
+
+def framed(version, payload):
+    """A link of `version` around `payload`, its check right."""
+    checked = f"calc{version}." + base64.urlsafe_b64encode(payload).decode().rstrip("=")
+    return f"{checked}.{zlib.crc32(checked.encode()):08x}"
+
+
 def tampered(fragment):
     """The link with the building's length "10" made "11" in its payload, the check left as it
     was: a link as well formed as any, only the check can tell."""
-    _, body, check = fragment.split(".")
-    payload = base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+    head, body, check = fragment.split(".")
+    payload = link_payload(fragment)
     assert payload[1:4] == b"\x0210", payload
     body = base64.urlsafe_b64encode(payload[:3] + b"1" + payload[4:]).decode().rstrip("=")
-    return f"calc1.{body}.{check}"
+    return f"{head}.{body}.{check}"
 
 
 def relinked(fragment, version):
     """The link's payload under another version, its check made right."""
-    body = fragment.split(".")[1]
-    checked = f"calc{version}.{body}"
-    return f"{checked}.{zlib.crc32(checked.encode()):08x}"
+    return framed(version, link_payload(fragment))
+
+
+def without_settings(fragment):
+    """The typical house's payload but for its count of the order sheet's settings, 0."""
+    payload = link_payload(fragment)
+    assert payload[-1:] == b"\0", payload
+    return payload[:-1]
+
+
+# The order sheet's settings a buyer has typed: a reserve of 7 %, 40 kg bags, a lorry's trip.
+TYPED_SETTINGS = {"blockReserve": "7", "bagWeight": 2, "tripPrice": "9 000"}
 
 
 @test
 def a_link_carries_the_calculation_to_another_browser(ctx):
     """"Ссылка на расчёт" copies the page's address with the inputs in its fragment; opened in
     a fresh browser, it fills the form as the file would, with the same report, nothing unsaved
-    and the address without the inputs; the comparison's prices go with it."""
-    with browser() as sender:
-        address = shared_address(sender, ctx.origin)
-        sent = page_now(sender)
-        check(address.startswith(ctx.origin + "/#calc1."), f"the address: {address}")
-        check(not element(sender, "LinkBox").is_displayed(), "copied: no address to copy")
-        check_equal(sender.current_url, ctx.origin + "/", "the sender's address, unchanged")
-        fragment = address.split("#", 1)[1]
+    and the address without the inputs; the comparison's prices go with it, and so do the
+    order sheet's settings (saved again there, the estimate is the one the sender had); a link
+    of version 1, made before links kept the settings, still opens."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-link-"))
+    (folder / "sent").mkdir()
+    (folder / "received").mkdir()
+    try:
+        with browser(downloads=folder / "sent") as sender:
+            address = shared_address(sender, ctx.origin)
+            sent = page_now(sender)
+            check(address.startswith(ctx.origin + "/#calc2."), f"the address: {address}")
+            check(not element(sender, "LinkBox").is_displayed(), "copied: no address to copy")
+            check_equal(sender.current_url, ctx.origin + "/", "the sender's address, unchanged")
+            fragment = address.split("#", 1)[1]
+            element(sender, "MenuItem_Compare").click()
+            act_on_page(sender, ["price", 3, "12 500"])
+            share_link(sender)
+            priced = sender.execute_script("return await navigator.clipboard.readText()")
+            prices = page_shown(sender)["prices"]
+            # The settings typed (in a saved estimate, until the page has the sheet's fields),
+            # the estimate opened and its link copied.
+            element(sender, "MenuItem_Save").click()
+            estimate = json.loads((folder / "sent" / downloaded(folder / "sent")[0])
+                                  .read_text(encoding="utf-8"))
+            estimate["order"].update(TYPED_SETTINGS)
+            typed = folder / "Дом.blockcalc"
+            typed.write_text(json.dumps(estimate, ensure_ascii=False, indent=4), encoding="utf-8")
+            open_file(sender, typed)
+            WebDriverWait(sender, 5).until(lambda d: "Дом" in d.title)
+            check_equal(error_box(sender), None, "the estimate with its settings opened")
+            element(sender, "ButtonShareLink").click()
+            WebDriverWait(sender, 5).until(lambda d: d.execute_script(
+                "return await navigator.clipboard.readText()") != priced)
+            with_settings = sender.execute_script("return await navigator.clipboard.readText()")
+            with_settings_page = page_now(sender)
+        settings_fragment = with_settings.split("#", 1)[1]
         ctx.note(f"the typical house's fragment {len(fragment)} characters, "
-                 f"its address here {len(address)}")
-        element(sender, "MenuItem_Compare").click()
-        act_on_page(sender, ["price", 3, "12 500"])
-        share_link(sender)
-        priced = sender.execute_script("return await navigator.clipboard.readText()")
-        prices = page_shown(sender)["prices"]
-    with browser() as receiver:
-        receiver.get(address)
-        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
-            "return document.documentElement.dataset.ready === 'true'"))
-        check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
-                    "the inputs, the report, the title and the address")
-        check_equal(error_box(receiver), None, "no error")
-        check(not unsaved(receiver), "nothing unsaved: the inputs are in the link")
-        receiver.get(priced)
-        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
-            "return document.documentElement.dataset.ready === 'true'"))
-        element(receiver, "MenuItem_Compare").click()
-        check_equal(page_shown(receiver)["prices"], prices, "the comparison's prices")
+                 f"its address here {len(address)}; with a price in the comparison and "
+                 f"three settings typed {len(settings_fragment)}")
+        with browser(downloads=folder / "received") as receiver:
+            receiver.get(address)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
+                        "the inputs, the report, the title and the address")
+            check_equal(error_box(receiver), None, "no error")
+            check(not unsaved(receiver), "nothing unsaved: the inputs are in the link")
+            receiver.get(priced)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            element(receiver, "MenuItem_Compare").click()
+            check_equal(page_shown(receiver)["prices"], prices, "the comparison's prices")
+        with browser(downloads=folder / "received") as receiver:
+            receiver.get(with_settings)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(error_box(receiver), None, "the link with the settings: no error")
+            opened = page_now(receiver)
+            check_equal((opened["inputs"], opened["report"]),
+                        (with_settings_page["inputs"], with_settings_page["report"]),
+                        "the link with the settings: the inputs and the report")
+            element(receiver, "MenuItem_Save").click()
+            saved = json.loads((folder / "received" / downloaded(folder / "received")[0])
+                               .read_text(encoding="utf-8"))
+            check_equal(saved["order"], estimate["order"], "the settings the link carried")
+            check_equal(saved, estimate, "the estimate the link carried, saved again")
+        with browser() as receiver:
+            receiver.get(ctx.origin + "/#" + framed(1, without_settings(fragment)))
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(error_box(receiver), None, "a link of version 1: no error")
+            check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
+                        "a link of version 1: the inputs, the report, the title and the address")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 @test
 def a_cut_or_altered_link_is_refused_with_its_reason(ctx):
-    """A link cut short, altered, of a newer version or no link at all is refused with the
-    reader's reason: on opening, the page at its start; once the address changes, the page as
-    it was (after the question, as its inputs are unsaved)."""
+    """A link cut short, altered, of a newer version, no link at all or one whose setting the
+    order sheet refuses is refused with the reader's reason: on opening, the page at its start;
+    once the address changes, the page as it was (after the question, as its inputs are
+    unsaved)."""
     with browser() as driver:
         address = shared_address(driver, ctx.origin)
     fragment = address.split("#", 1)[1]
@@ -920,11 +988,15 @@ def a_cut_or_altered_link_is_refused_with_its_reason(ctx):
         ("a character altered", fragment[:middle] + ("B" if fragment[middle] != "B" else "C") +
          fragment[middle + 1:], damaged),
         ("the length made 11", tampered(fragment), damaged),
-        ("a newer version", relinked(fragment, 2),
+        ("a newer version", relinked(fragment, 3),
          "Не удалось открыть ссылку на расчёт: ссылка сделана более новой версией программы."),
+        # A reserve of 31 %; the no-break space before "%" as WebDriver reads it, a blank.
+        ("a setting the sheet refuses", framed(2, without_settings(fragment) + b"\x01\x00\x0231"),
+         "Не удалось открыть ссылку на расчёт: поле «Что купить → Блоки → Запас на подрезку и "
+         "бой» должно быть от 0 до 30 %."),
         ("no link", "Исходные%20данные",
          "Не удалось открыть ссылку на расчёт: это не ссылка на расчёт."),
-        ("too long", "calc1." + "A" * 4100,
+        ("too long", "calc2." + "A" * 4100,
          "Не удалось открыть ссылку на расчёт: ссылка длиннее 4000 символов."),
     ]
     failures = []
@@ -1007,7 +1079,7 @@ def the_link_is_shown_to_copy_where_the_clipboard_is_not_allowed(ctx):
                         field.selectionEnd, field.getBoundingClientRect().height > 0];
             """)
             address = shown[0]
-            check(address.startswith(ctx.origin + "/#calc1."), f"the address shown: {address}")
+            check(address.startswith(ctx.origin + "/#calc2."), f"the address shown: {address}")
             check_equal(shown[1:], [True, 0, len(address), True], "shown, focused and selected")
             driver.switch_to.active_element.send_keys(Keys.ESCAPE)
             check(not element(driver, "LinkBox").is_displayed(), "Esc puts it away")
