@@ -2685,10 +2685,17 @@ def the_settings_are_saved_and_opened_with_the_estimate(ctx):
         shutil.rmtree(downloads, ignore_errors=True)
 
 
+# The prices the order sheet's pictures are taken with: the blocks', and the settings'.
+PRICED = [["type", "Edit_BrickPrice", "150"], ["setting", "bagPrice", "420"],
+          ["setting", "meshRollPrice", "1 150"], ["setting", "lintelPrice", "1 850"],
+          ["setting", "tripPrice", "15 000"]]
+
+
 def screenshots(ctx):
     """The README's pictures of the page at 360, 768, 1280 and 1920 px, light and dark: the
-    house's report where «Расчитать» brought it, and the comparison (cards on a phone and a
-    tablet, the table on the wider screens)."""
+    house's summary and report where «Расчитать» brought them, and the comparison (cards on a
+    phone and a tablet, the table on the wider screens); the order sheet of the house, priced,
+    at 360 and 1280 px, light and dark, and a refused setting on a phone."""
     folder = pathlib.Path(ctx.screenshots)
     for old in folder.glob("web-*.png"):
         old.unlink()
@@ -2710,6 +2717,25 @@ def screenshots(ctx):
                                       "document.getElementById('FormCompare').scrollIntoView()")
                 settled(driver)
                 driver.save_screenshot(str(folder / f"web-compare-{width}-{scheme}.png"))
+    # The order sheet of the house, priced: its lines and the start of its settings.
+    for width, height in [(360, 740), (1280, 800)]:
+        for scheme in ("light", "dark"):
+            with browser(width=width, height=height) as driver:
+                if scheme == "dark":
+                    dark(driver)
+                open_page(driver, ctx.origin)
+                for action in HOUSE + PRICED + [["calculate"]]:
+                    act(driver, action)
+                driver.execute_script("document.activeElement.blur(); "
+                                      "document.getElementById('OrderSheet').scrollIntoView()")
+                settled(driver)
+                driver.save_screenshot(str(folder / f"web-order-{width}-{scheme}.png"))
+                if width == 360 and scheme == "light":
+                    act(driver, ["setting", "blockReserve", "40"])
+                    driver.execute_script("document.activeElement.blur(); document.getElementById("
+                                          "'Order_blockReserve').scrollIntoView({block: 'center'})")
+                    settled(driver)
+                    driver.save_screenshot(str(folder / "web-order-360-refused.png"))
     with browser(width=1280, height=800) as driver:
         open_page(driver, ctx.origin)
         open_guide(driver)

@@ -579,6 +579,8 @@ TEST(OrderSheetOnThePage, KeepsItsSettingsInTheFile) {
   const Json opened = Parsed(reopened.Open("Дом.blockcalc", bytes));
   EXPECT_FALSE(opened.contains("error"));
   EXPECT_EQ(opened["order"]["settings"], typed["order"]["settings"]);
+  EXPECT_EQ(opened["order"]["settings"], SettingsOf(page.Form()));
+  EXPECT_EQ(opened["order"]["settings"]["tripPrice"]["text"], "15 000");
   EXPECT_EQ(opened["order"]["sheet"], typed["order"]["sheet"]);
   EXPECT_EQ(reopened.Save(), bytes);
 
