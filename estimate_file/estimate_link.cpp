@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "catalogue/block_catalogue.h"
 #include "estimate_file/utf8_text.h"
+#include "order/order_settings.h"
 
 namespace blockcalc {
 
@@ -26,13 +29,12 @@ struct Row {
   Kind Of;
 };
 
-// Version 1: the fields of the estimate file's version 1, in the order its reader reads them
-// (the file's version 2 adds the order sheet's settings, which such a link leaves at their
-// defaults).
+// The form's fields, in the order the file's reader reads them: parts 1 and 2 of the payload.
 static_assert(kEstimateFormatVersion == 2,
-              "a link of version 1 holds an estimate file of version 1: another version of the "
-              "file needs a version of the link that holds it, and version 1 read as it is");
-constexpr Row kVersion1[] = {
+              "a link of version 2 holds an estimate file of version 2: another version of the "
+              "file needs a version of the link that holds it, and the older links read as they "
+              "are");
+constexpr Row kFields[] = {
     {"building", "length", Kind::Text},       {"building", "width", Kind::Text},
     {"building", "cornerHeight", Kind::Text}, {"building", "totalAreaTicked", Kind::Tick},
     {"building", "totalArea", Kind::Text},    {"block", "type", Kind::Whole},
@@ -53,6 +55,51 @@ constexpr Row kVersion1[] = {
 constexpr int kTicks = 4;
 // The bit after the ticks': the comparison's prices follow the fields.
 constexpr unsigned kPricesBit = 1U << kTicks;
+
+// The order sheet's settings as links of version 2 hold them: a setting's place here is its
+// number in every such link, and a setting left out of one is at the default written here. A
+// link once sent must open as it did, so no row ever changes: a setting the sheet adds, or a
+// default it changes, is for a new version of the link (the sheet's own defaults may differ
+// from these meanwhile: a link then writes such a setting out).
+struct LinkSetting {
+  std::string_view Key;   // as the estimate file names it
+  bool Item;              // an item picked from a list, not a text
+  std::string_view Text;  // the default of a text
+  int DefaultItem;        // the default of an item
+};
+constexpr LinkSetting kVersion2Settings[] = {
+    {"blockReserve", false, "5", 0},
+    {"palletVolume", false, "1,8", 0},
+    {"piecesPerPallet", false, "", 0},
+    {"buyBy", true, "", 0},
+    {"blockPriceUnit", true, "", 0},
+    {"blockPrice", false, "", 0},
+    {"palletDeposit", false, "", 0},
+    {"palletDepositReturn", true, "", 0},
+    {"binder", true, "", 0},
+    {"gluePerCubicMetre", false, "1 600", 0},
+    {"mixPerCubicMetre", false, "1 800", 0},
+    {"binderLoss", false, "10", 0},
+    {"bagWeight", true, "", 1},
+    {"bagPrice", false, "", 0},
+    {"meshRollLength", false, "50", 0},
+    {"meshOverlap", false, "0,3", 0},
+    {"meshRollWeight", false, "", 0},
+    {"meshRollPrice", false, "", 0},
+    {"lintelBearing", false, "250", 0},
+    {"lintelLengths", false, "1,0–3,0 через 0,1", 0},
+    {"lintelWidth", false, "", 0},
+    {"lintelWeight", false, "", 0},
+    {"lintelPriceUnit", true, "", 0},
+    {"lintelPrice", false, "", 0},
+    {"palletWeight", false, "25", 0},
+    {"lorryPayload", false, "20", 0},
+    {"lorryPlaces", false, "33", 0},
+    {"tripPrice", false, "", 0},
+};
+static_assert(std::size(kVersion2Settings) == kOrderSettingCount,
+              "every setting of the sheet goes with a link: one the sheet adds needs a new "
+              "version of the link that holds it");
 
 [[noreturn]] void Refuse(std::string_view reason) {
   throw EstimateFileError(std::string(reason));
@@ -210,10 +257,29 @@ bool AreTheCataloguesPrices(const std::vector<std::string>& prices) {
   return true;
 }
 
+// The sheet's setting of each row of kVersion2Settings, found once.
+const std::array<OrderSetting, kOrderSettingCount>& LinkedSettings() {
+  static const auto settings = [] {
+    std::array<OrderSetting, kOrderSettingCount> found{};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const LinkSetting& row = kVersion2Settings[i];
+      const std::optional<OrderSetting> setting = OrderSettingForKey(row.Key);
+      // Only an edit of the sheet's table or of the link's can part them.
+      if (!setting || (InfoOf(*setting).Kind == OrderSettingKind::List) != row.Item) {
+        throw std::logic_error("the link's setting " + std::string(row.Key) +
+                               " is not the sheet's");
+      }
+      found[i] = *setting;
+    }
+    return found;
+  }();
+  return settings;
+}
+
 }  // namespace
 
 std::string WriteEstimateLink(const FormValues& v) {
-  // The fields of kVersion1 in its order, each text as the file keeps it.
+  // The fields of kFields in its order, each text as the file keeps it.
   const bool prices = !v.BlockPrices.empty() && !AreTheCataloguesPrices(v.BlockPrices);
   const unsigned ticks = (v.UseTotalWallArea ? 1U : 0U) | (v.Gables.UseTotalArea ? 2U : 0U) |
                          (v.Windows.UseTotalArea ? 4U : 0U) | (v.Doors.UseTotalArea ? 8U : 0U) |
@@ -247,6 +313,27 @@ std::string WriteEstimateLink(const FormValues& v) {
   if (prices) {
     for (const std::string& price : v.BlockPrices) text(price);
   }
+  // The settings that differ from the link's defaults, in the link's order.
+  std::string settings;
+  std::uint64_t changed = 0;
+  for (std::size_t place = 0; place < std::size(kVersion2Settings); ++place) {
+    const LinkSetting& row = kVersion2Settings[place];
+    const OrderSetting setting = LinkedSettings()[place];
+    if (row.Item) {
+      const int item = v.Order.Item(setting);
+      if (item == row.DefaultItem) continue;
+      AppendNumber(settings, 2 * place + 1);
+      AppendWhole(settings, item);
+    } else {
+      const std::string kept = KeptText(v.Order.Text(setting));
+      if (kept == row.Text) continue;
+      AppendNumber(settings, 2 * place);
+      AppendText(settings, kept);
+    }
+    ++changed;
+  }
+  AppendNumber(bytes, changed);
+  bytes += settings;
   std::string link =
       std::string(kMark) + std::to_string(kEstimateLinkVersion) + "." + Base64Url(bytes);
   link += "." + Hex(Crc32(link));
@@ -287,9 +374,10 @@ FormValues ReadEstimateLink(std::string_view link) {
   if ((ticks & ~((kPricesBit << 1) - 1)) != 0) Refuse(kDamaged);
   Json file = Json::object();
   file["format"] = kEstimateFormatName;
-  file["version"] = 1;
+  // A link of each version holds a file of the same version.
+  file["version"] = version;
   int bit = 0;
-  for (const Row& row : kVersion1) {
+  for (const Row& row : kFields) {
     Json& value = file[row.Group][row.Key];
     switch (row.Of) {
       case Kind::Text:
@@ -304,8 +392,45 @@ FormValues ReadEstimateLink(std::string_view link) {
     }
   }
   if (ticks & kPricesBit) {
-    Json& prices = file["blockPrices"] = Json::array();
+    std::vector<std::string> prices;
     for (std::size_t i = 0; i < BlockCatalogue.size(); ++i) prices.push_back(payload.Text());
+    // The catalogue's own are never written: a link without them gives them.
+    if (AreTheCataloguesPrices(prices)) Refuse(kDamaged);
+    file["blockPrices"] = prices;
+  }
+  if (version >= 2) {
+    // The "order" object whole: the link's defaults, then the settings it holds over them.
+    Json& order = file["order"] = Json::object();
+    for (const LinkSetting& row : kVersion2Settings) {
+      Json& value = order[std::string(row.Key)];
+      if (row.Item) {
+        value = row.DefaultItem;
+      } else {
+        value = row.Text;
+      }
+    }
+    // A count beyond the settings there are is refused at the pair that can have no place.
+    const std::uint64_t count = payload.Number();
+    std::uint64_t least = 0;  // the first place the next setting may have
+    for (std::uint64_t n = 0; n < count; ++n) {
+      const std::uint64_t key = payload.Number();
+      const std::uint64_t place = key >> 1;
+      if (place < least || place >= std::size(kVersion2Settings)) Refuse(kDamaged);
+      least = place + 1;
+      const LinkSetting& row = kVersion2Settings[place];
+      Json& value = order[std::string(row.Key)];
+      // A value of the other kind goes to the file's reader as it is, which names the
+      // setting in its refusal; one at its default is a second text of the same estimate.
+      if (key & 1) {
+        const std::int64_t item = payload.Whole();
+        if (row.Item && item == row.DefaultItem) Refuse(kDamaged);
+        value = item;
+      } else {
+        std::string text = payload.Text();
+        if (!row.Item && text == row.Text) Refuse(kDamaged);
+        value = std::move(text);
+      }
+    }
   }
   if (!payload.AtEnd()) Refuse(kDamaged);
   // The file's reader judges every value, with the reasons it gives a file.

@@ -8,6 +8,8 @@ bool CalculatedInputs::Outdated(const FormValues& now) const {
   if (!values_) return false;
   FormValues calculated = *values_;
   calculated.BlockPrices = now.BlockPrices;
+  // The order sheet's settings change the sheet, which follows them at once, never the report.
+  calculated.Order = now.Order;
   return !(calculated == now);
 }
 

@@ -25,7 +25,8 @@ class CalculatedInputs {
   bool HasResult() const { return values_.has_value(); }
 
   // Whether the inputs `now` differ from those of the result: any input but the prices typed
-  // in the comparison, which no result of the form reads. An input typed and typed back is no
+  // in the comparison and the order sheet's settings, which no result of the form reads (the
+  // sheet is made again from the result as they change). An input typed and typed back is no
   // difference. False without a result.
   bool Outdated(const FormValues& now) const;
 

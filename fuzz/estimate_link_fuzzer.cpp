@@ -1,7 +1,9 @@
 // The link's reader on arbitrary text, and on arbitrary payloads framed with a right check,
-// which random text almost never has ("P" and the payload's bytes): it either refuses them with
-// a reason or returns fields that an estimate file keeps as they are, whose own link gives them
-// back.
+// which random text almost never has ("P" and the payload's bytes, for a link of version 2;
+// "Q" for version 1): it either refuses them with a reason or returns fields that an estimate
+// file keeps as they are, whose own link gives them back; a link of version 2 that it reads is
+// the one link of what it read, and one of version 1 has the order sheet's settings at their
+// defaults.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "estimate_file/estimate_file.h"
 #include "estimate_file/estimate_link.h"
 #include "estimate_file/utf8_text.h"
+#include "order/order_settings.h"
 
 namespace {
 
@@ -48,8 +51,8 @@ std::string Base64Url(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string link(input);
-  if (input.starts_with("P")) {
-    link = "calc1." + Base64Url(input.substr(1));
+  if (input.starts_with("P") || input.starts_with("Q")) {
+    link = (input.starts_with("P") ? "calc2." : "calc1.") + Base64Url(input.substr(1));
     char check[9];
     std::snprintf(check, sizeof check, "%08x", Crc32(link));
     link += std::string(".") + check;
@@ -64,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What the file's reader takes, and keeps as it is.
   Check(blockcalc::ReadEstimateFile(blockcalc::WriteEstimateFile(fields)) == fields);
-  Check(blockcalc::ReadEstimateLink(blockcalc::WriteEstimateLink(fields)) == fields);
+  const std::string own = blockcalc::WriteEstimateLink(fields);
+  Check(blockcalc::ReadEstimateLink(own) == fields);
+  if (link.starts_with("calc2.")) Check(own == link);
+  if (link.starts_with("calc1.")) Check(fields.Order == blockcalc::OrderSettings::Defaults());
   return 0;
 }

@@ -217,28 +217,52 @@ for name, data in ESTIMATE_FILES.items():
     write("estimate_file", name, data)
 
 
-# estimate_link: a link's text as it is, or "P" and a payload that the fuzzer frames with a right
-# check. The typical house (10 x 8 x 3 m, two gables, six windows, two doors), whole, cut and
-# of another version, and its payload with and without the comparison's prices.
+# estimate_link: a link's text as it is, or "P" and a payload that the fuzzer frames as a link of
+# version 2 with a right check ("Q": of version 1). The typical house (10 x 8 x 3 m, two gables,
+# six windows, two doors), whole, cut and of another version, with the order sheet's settings at
+# their defaults and with the sellers' prices typed, and its payload with and without the
+# comparison's prices and the settings.
 def link_payload(link):
     import base64
     body = link.split(".")[1]
     return base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
 
 
-HOUSE_LINK = ("calc1.AAIxMAE4ATMBMAIDNjAwAzEwMAMzMDADNi43ATAABgoEATgDMiw1ATAMAgQxLjE1BDEuOTABMAQG"
-              "AzAuOAEyATA.dcf34fb1")
-HOUSE_PAYLOAD = link_payload(HOUSE_LINK)
+HOUSE_LINK_1 = ("calc1.AAIxMAE4ATMBMAIDNjAwAzEwMAMzMDADNi43ATAABgoEATgDMiw1ATAMAgQxLjE1BDEuOTABMAQG"
+                "AzAuOAEyATA.dcf34fb1")
+HOUSE_LINK = ("calc2.AAIxMAE4ATMBMAIDNjAwAzEwMAMzMDADNi43ATAABgoEATgDMiw1ATAMAgQxLjE1BDEuOTABMAQG"
+              "AzAuOAEyATAA.911bb11e")
+PRICED_LINK = ("calc2.AAIxMAE4ATMBMAIDNjAwAzEwMAMzMDADNi43ATAABgoEATgDMiw1ATAMAgQxLjE1BDEuOTABMAQG"
+               "AzAuOAEyATAHCQIKBTQgNTAwDAMyNTAaAzQ1MCIFMSAyMDAuBTEgMjUwNgU5IDAwMA.cdce2a75")
+FIELDS = link_payload(HOUSE_LINK_1)
+assert link_payload(HOUSE_LINK) == FIELDS + b"\0"
+SETTINGS = link_payload(PRICED_LINK)[len(FIELDS):]
+PRICES = b"".join(bytes([len(p)]) + p for p in
+                  [b"0", b"150", b"160,5", b"", b"0", b"0", b"0", b"0", b"0", b"0", b"1e3"])
+WITH_PRICES = bytes([FIELDS[0] | 16]) + FIELDS[1:] + PRICES
 ESTIMATE_LINKS = {
     "house": HOUSE_LINK.encode(),
+    "house_priced": PRICED_LINK.encode(),
+    "house_version_1": HOUSE_LINK_1.encode(),
     "house_cut": HOUSE_LINK[:60].encode(),
-    "newer_version": HOUSE_LINK.replace("calc1.", "calc2.").encode(),
+    "newer_version": HOUSE_LINK.replace("calc2.", "calc3.").encode(),
     "no_link": "Исходные данные".encode(),
-    "payload_house": b"P" + HOUSE_PAYLOAD,
-    "payload_with_prices": b"P" + bytes([HOUSE_PAYLOAD[0] | 16]) + HOUSE_PAYLOAD[1:] +
-                           b"".join(bytes([len(p)]) + p for p in
-                                    [b"0", b"150", b"160,5", b"", b"0", b"0", b"0", b"0", b"0",
-                                     b"0", b"1e3"]),
+    "payload_house": b"P" + FIELDS + b"\0",
+    "payload_settings": b"P" + FIELDS + SETTINGS,
+    "payload_with_prices": b"P" + WITH_PRICES + b"\0",
+    "payload_with_prices_and_settings": b"P" + WITH_PRICES + SETTINGS,
+    # A 31 % reserve, which the sheet refuses; a text for the bag, which is an item.
+    "payload_reserve_beyond": b"P" + FIELDS + b"\x01\x00\x0231",
+    "payload_bag_as_text": b"P" + FIELDS + b"\x01\x18\x0240",
+    # Settings at their defaults written out: the reserve's 5 %, prices per piece.
+    "payload_default_text": b"P" + FIELDS + b"\x01\x00\x015",
+    "payload_default_item": b"P" + FIELDS + b"\x01\x09\x00",
+    # The catalogue's own prices written out, which a link keeps as none.
+    "payload_catalogue_prices": b"P" + bytes([FIELDS[0] | 16]) + FIELDS[1:] + b"\x010" * 11 +
+                                b"\0",
+    "payload_version_1": b"Q" + FIELDS,
+    "payload_version_1_with_settings": b"Q" + FIELDS + SETTINGS,
+    "payload_version_1_with_prices": b"Q" + WITH_PRICES,
     "payload_empty": b"P",
 }
 for name, data in ESTIMATE_LINKS.items():

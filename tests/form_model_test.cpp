@@ -1285,5 +1285,20 @@ TEST(Calculated, IsNotOutdatedByAComparisonsPrice) {
   EXPECT_TRUE(calculated.Outdated(form.Values()));
 }
 
+// Nor is a setting of the order sheet, whose sheet follows it at once; paper describes the
+// result's inputs beside the settings as they are.
+TEST(Calculated, IsNotOutdatedByAnOrderSetting) {
+  EstimateForm form;
+  CalculatedInputs calculated;
+  calculated.Record(form.Values());
+  const std::vector<std::string> described = DescribeInputs(form.Values());
+  form.TypeOrderSetting(OrderSetting::BlockReserve, "12");
+  form.PickOrderSetting(OrderSetting::BuyBy, kBuyLoose);
+  EXPECT_FALSE(calculated.Outdated(form.Values()));
+  EXPECT_EQ(calculated.Described(form.Values()), described);
+  form.Type(F::Edit_h, "4");
+  EXPECT_TRUE(calculated.Outdated(form.Values()));
+}
+
 }  // namespace
 }  // namespace blockcalc

@@ -1,6 +1,6 @@
-// Writes the page from its template: the form's markup, the title, the maker's site and the
-// version, all from the same C++ as the desktop window, so that the page opens showing the
-// form before its script has run.
+// Writes the page from its template: the form's markup, the order sheet's settings, the title,
+// the maker's site and the version, all from the same C++ as the desktop window, so that the
+// page opens showing the form before its script has run.
 //
 //   make_page TEMPLATE OUTPUT
 
@@ -13,6 +13,7 @@
 #include "version/site_link.h"
 #include "version/version_text.h"
 #include "web/core/form_page.h"
+#include "web/core/order_page.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
   Replace(page, "@SITE_HOST@", HtmlEscape(blockcalc::SiteHost()));
   Replace(page, "@SITE_LINK@", HtmlEscape(SiteLink()));
   Replace(page, "@COMPARE_HEADINGS@", ComparisonHeadings());
+  Replace(page, "@ORDER_SETTINGS@", OrderSettingsHtml());
   Replace(page, "@VERSION@", HtmlEscape(blockcalc::ReadVersionText()));
   std::ofstream out(argv[2], std::ios::binary);
   out << page;

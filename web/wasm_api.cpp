@@ -49,6 +49,10 @@ bool IsField(int field) {
   return field >= 0 && field < static_cast<int>(kFieldCount);
 }
 
+bool IsOrderSetting(int setting) {
+  return setting >= 0 && setting < static_cast<int>(blockcalc::kOrderSettingCount);
+}
+
 }  // namespace
 
 extern "C" {
@@ -71,6 +75,16 @@ EMSCRIPTEN_KEEPALIVE const char* bc_fields() {
     names += blockcalc::NameOf(static_cast<Field>(i));
   }
   return Answer(std::move(names));
+}
+
+// The order sheet's settings by their keys, in the order the other calls number them.
+EMSCRIPTEN_KEEPALIVE const char* bc_order_settings() {
+  std::string keys;
+  for (const blockcalc::OrderSettingInfo& info : blockcalc::kOrderSettings) {
+    if (!keys.empty()) keys += '\n';
+    keys += info.Key;
+  }
+  return Answer(std::move(keys));
 }
 
 // Which arithmetic the engine runs on: the page must say "float80".
@@ -105,6 +119,24 @@ EMSCRIPTEN_KEEPALIVE const char* bc_step(int field, int steps) {
 EMSCRIPTEN_KEEPALIVE const char* bc_leave(int field) {
   if (!IsField(field)) return bc_state();
   return Answer(Session().Leave(static_cast<Field>(field)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bc_order_type(int setting) {
+  if (!IsOrderSetting(setting)) return bc_state();
+  return Answer(Session().TypeOrderSetting(static_cast<blockcalc::OrderSetting>(setting), Input()));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bc_order_pick(int setting, int item) {
+  if (!IsOrderSetting(setting)) return bc_state();
+  return Answer(Session().PickOrderSetting(static_cast<blockcalc::OrderSetting>(setting), item));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bc_order_csv() {
+  return Answer(Session().OrderCsv());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bc_order_csv_name(int year, int month, int day) {
+  return Answer(PageSession::OrderCsvName(year, month, day));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* bc_calculate() {

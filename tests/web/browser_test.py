@@ -3,8 +3,8 @@
 
     tests/web/browser_test.py SITE [--axe AXE_JS] [--screenshots DIR] [-k NAME]
 
-SITE is the built page (build-web/site). The estimates and the input rules come from the case
-tables the desktop window's test reads too (tests/web/*.json). The last line is
+SITE is the built page (build-web/site). The estimates, the input rules and the order sheets
+come from the case tables the desktop window's test reads too (tests/web/*.json). The last line is
 "N passed, N failed".
 """
 
@@ -178,6 +178,12 @@ def act(driver, action):
             field.send_keys(key)
     elif verb == "leave":
         element(driver, action[1]).send_keys(Keys.TAB)
+    elif verb == "setting":
+        type_into(driver, setting_id(action[1]), action[2])
+    elif verb == "settingPick":
+        select = into_view(driver, element(driver, setting_id(action[1])))
+        check(select.is_enabled(), f"{action[1]} is disabled")
+        Select(select).select_by_index(action[2])
     elif verb == "open":
         open_file(driver, HERE.parent / "data" / action[1])
         WebDriverWait(driver, 5).until(lambda d: d.execute_script(
@@ -189,6 +195,11 @@ def act(driver, action):
         element(driver, action[1]).send_keys(Keys.ENTER)
     else:
         raise ValueError(f"no such action {verb}")
+
+
+def setting_id(key):
+    """The input of the order sheet's setting `key` (its key in the estimate file)."""
+    return f"Order_{key}"
 
 
 def open_file(driver, path):
@@ -626,6 +637,15 @@ def printed_lines(driver):
     return [line.strip() for line in printed_text(driver).splitlines() if line.strip()]
 
 
+ORDER = "Что купить"
+
+
+def report_part(printed, results):
+    """The printed report: the lines after "Результаты расчёта", up to the order sheet."""
+    end = printed.index(ORDER) if ORDER in printed else len(printed)
+    return printed[results + 1:end]
+
+
 @test
 def printing_puts_the_inputs_then_the_report_on_paper(ctx):
     with browser() as driver:
@@ -645,7 +665,7 @@ def printing_puts_the_inputs_then_the_report_on_paper(ctx):
         "Окна: 3 шт, ширина 1.15 м, высота 1.90 м", "Двери: нет", "Блок: 600*100*300 (D400)",
         "Размер блока: 600х100х300 мм, вес 6.7 кг, цена 0 р",
         "Кладка: стены в 0,5 бл., раствор 10 мм, сетка через 5 рядов"], "the inputs on paper")
-    check_equal(printed[results + 1:], [line for line in lines if line],
+    check_equal(report_part(printed, results), [line for line in lines if line],
                 "the report's lines on paper")
     for hidden in ("Расчитать", "Сравнить блоки", "Длина строения"):
         check(hidden not in text, f"{hidden!r} is not printed")
@@ -761,14 +781,14 @@ def paper_describes_the_inputs_the_report_was_calculated_from(ctx):
         results = printed.index("Результаты расчёта")
         check_equal(printed[2:results], ["Исходные данные"] + calculated,
                     "the inputs on paper: the calculated ones")
-        check_equal(printed[results + 1:], report, "the report on paper")
+        check_equal(report_part(printed, results), report, "the report on paper")
         check("Данные изменены" not in "\n".join(printed), "the mark is not printed")
         # Calculated again: the new inputs with their report.
         act(driver, ["calculate"])
         printed = printed_lines(driver)
         results = printed.index("Результаты расчёта")
         check_equal(printed[2:results], ["Исходные данные"] + changed, "the new inputs on paper")
-        check_equal(printed[results + 1:], [line for line in report_lines(driver) if line],
+        check_equal(report_part(printed, results), [line for line in report_lines(driver) if line],
                     "the new report on paper")
         # No report: the inputs as they are, and no results.
         element(driver, "MenuItem_New").click()
@@ -779,7 +799,7 @@ def paper_describes_the_inputs_the_report_was_calculated_from(ctx):
         check_equal(printed[3], "Строение: длина 7 м, ширина 8 м, высота по углам 4,5 м",
                     "no report: the inputs as they are")
         check_equal(printed[results + 1:], ["Расчёт по этим данным не выполнялся."],
-                    "no report: no results")
+                    "no report: no results, and no order sheet")
 
 
 @test
@@ -853,62 +873,130 @@ def page_now(driver):
             "title": driver.title, "address": driver.current_url}
 
 
+def link_payload(fragment):
+    body = fragment.split(".")[1]
+    return base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+
+
+def framed(version, payload):
+    """A link of `version` around `payload`, its check right."""
+    checked = f"calc{version}." + base64.urlsafe_b64encode(payload).decode().rstrip("=")
+    return f"{checked}.{zlib.crc32(checked.encode()):08x}"
+
+
 def tampered(fragment):
     """The link with the building's length "10" made "11" in its payload, the check left as it
     was: a link as well formed as any, only the check can tell."""
-    _, body, check = fragment.split(".")
-    payload = base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+    head, body, check = fragment.split(".")
+    payload = link_payload(fragment)
     assert payload[1:4] == b"\x0210", payload
     body = base64.urlsafe_b64encode(payload[:3] + b"1" + payload[4:]).decode().rstrip("=")
-    return f"calc1.{body}.{check}"
+    return f"{head}.{body}.{check}"
 
 
 def relinked(fragment, version):
     """The link's payload under another version, its check made right."""
-    body = fragment.split(".")[1]
-    checked = f"calc{version}.{body}"
-    return f"{checked}.{zlib.crc32(checked.encode()):08x}"
+    return framed(version, link_payload(fragment))
+
+
+def without_settings(fragment):
+    """The typical house's payload but for its count of the order sheet's settings, 0."""
+    payload = link_payload(fragment)
+    assert payload[-1:] == b"\0", payload
+    return payload[:-1]
+
+
+# The order sheet's settings a buyer has typed: a reserve of 7 %, 40 kg bags, a lorry's trip.
+TYPED_SETTINGS = {"blockReserve": "7", "bagWeight": 2, "tripPrice": "9 000"}
 
 
 @test
 def a_link_carries_the_calculation_to_another_browser(ctx):
     """"Ссылка на расчёт" copies the page's address with the inputs in its fragment; opened in
     a fresh browser, it fills the form as the file would, with the same report, nothing unsaved
-    and the address without the inputs; the comparison's prices go with it."""
-    with browser() as sender:
-        address = shared_address(sender, ctx.origin)
-        sent = page_now(sender)
-        check(address.startswith(ctx.origin + "/#calc1."), f"the address: {address}")
-        check(not element(sender, "LinkBox").is_displayed(), "copied: no address to copy")
-        check_equal(sender.current_url, ctx.origin + "/", "the sender's address, unchanged")
-        fragment = address.split("#", 1)[1]
+    and the address without the inputs; the comparison's prices go with it, and so do the
+    order sheet's settings (saved again there, the estimate is the one the sender had); a link
+    of version 1, made before links kept the settings, still opens."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-link-"))
+    (folder / "sent").mkdir()
+    (folder / "received").mkdir()
+    try:
+        with browser(downloads=folder / "sent") as sender:
+            address = shared_address(sender, ctx.origin)
+            sent = page_now(sender)
+            check(address.startswith(ctx.origin + "/#calc2."), f"the address: {address}")
+            check(not element(sender, "LinkBox").is_displayed(), "copied: no address to copy")
+            check_equal(sender.current_url, ctx.origin + "/", "the sender's address, unchanged")
+            fragment = address.split("#", 1)[1]
+            element(sender, "MenuItem_Compare").click()
+            act_on_page(sender, ["price", 3, "12 500"])
+            share_link(sender)
+            priced = sender.execute_script("return await navigator.clipboard.readText()")
+            prices = page_shown(sender)["prices"]
+            # The settings typed (in a saved estimate, until the page has the sheet's fields),
+            # the estimate opened and its link copied.
+            element(sender, "MenuItem_Save").click()
+            estimate = json.loads((folder / "sent" / downloaded(folder / "sent")[0])
+                                  .read_text(encoding="utf-8"))
+            estimate["order"].update(TYPED_SETTINGS)
+            typed = folder / "Дом.blockcalc"
+            typed.write_text(json.dumps(estimate, ensure_ascii=False, indent=4), encoding="utf-8")
+            open_file(sender, typed)
+            WebDriverWait(sender, 5).until(lambda d: "Дом" in d.title)
+            check_equal(error_box(sender), None, "the estimate with its settings opened")
+            element(sender, "ButtonShareLink").click()
+            WebDriverWait(sender, 5).until(lambda d: d.execute_script(
+                "return await navigator.clipboard.readText()") != priced)
+            with_settings = sender.execute_script("return await navigator.clipboard.readText()")
+            with_settings_page = page_now(sender)
+        settings_fragment = with_settings.split("#", 1)[1]
         ctx.note(f"the typical house's fragment {len(fragment)} characters, "
-                 f"its address here {len(address)}")
-        element(sender, "MenuItem_Compare").click()
-        act_on_page(sender, ["price", 3, "12 500"])
-        share_link(sender)
-        priced = sender.execute_script("return await navigator.clipboard.readText()")
-        prices = page_shown(sender)["prices"]
-    with browser() as receiver:
-        receiver.get(address)
-        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
-            "return document.documentElement.dataset.ready === 'true'"))
-        check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
-                    "the inputs, the report, the title and the address")
-        check_equal(error_box(receiver), None, "no error")
-        check(not unsaved(receiver), "nothing unsaved: the inputs are in the link")
-        receiver.get(priced)
-        WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
-            "return document.documentElement.dataset.ready === 'true'"))
-        element(receiver, "MenuItem_Compare").click()
-        check_equal(page_shown(receiver)["prices"], prices, "the comparison's prices")
+                 f"its address here {len(address)}; with a price in the comparison and "
+                 f"three settings typed {len(settings_fragment)}")
+        with browser(downloads=folder / "received") as receiver:
+            receiver.get(address)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
+                        "the inputs, the report, the title and the address")
+            check_equal(error_box(receiver), None, "no error")
+            check(not unsaved(receiver), "nothing unsaved: the inputs are in the link")
+            receiver.get(priced)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            element(receiver, "MenuItem_Compare").click()
+            check_equal(page_shown(receiver)["prices"], prices, "the comparison's prices")
+        with browser(downloads=folder / "received") as receiver:
+            receiver.get(with_settings)
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(error_box(receiver), None, "the link with the settings: no error")
+            opened = page_now(receiver)
+            check_equal((opened["inputs"], opened["report"]),
+                        (with_settings_page["inputs"], with_settings_page["report"]),
+                        "the link with the settings: the inputs and the report")
+            element(receiver, "MenuItem_Save").click()
+            saved = json.loads((folder / "received" / downloaded(folder / "received")[0])
+                               .read_text(encoding="utf-8"))
+            check_equal(saved["order"], estimate["order"], "the settings the link carried")
+            check_equal(saved, estimate, "the estimate the link carried, saved again")
+        with browser() as receiver:
+            receiver.get(ctx.origin + "/#" + framed(1, without_settings(fragment)))
+            WebDriverWait(receiver, 10).until(lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            check_equal(error_box(receiver), None, "a link of version 1: no error")
+            check_equal(page_now(receiver), dict(sent, address=ctx.origin + "/"),
+                        "a link of version 1: the inputs, the report, the title and the address")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 @test
 def a_cut_or_altered_link_is_refused_with_its_reason(ctx):
-    """A link cut short, altered, of a newer version or no link at all is refused with the
-    reader's reason: on opening, the page at its start; once the address changes, the page as
-    it was (after the question, as its inputs are unsaved)."""
+    """A link cut short, altered, of a newer version, no link at all or one whose setting the
+    order sheet refuses is refused with the reader's reason: on opening, the page at its start;
+    once the address changes, the page as it was (after the question, as its inputs are
+    unsaved)."""
     with browser() as driver:
         address = shared_address(driver, ctx.origin)
     fragment = address.split("#", 1)[1]
@@ -920,11 +1008,15 @@ def a_cut_or_altered_link_is_refused_with_its_reason(ctx):
         ("a character altered", fragment[:middle] + ("B" if fragment[middle] != "B" else "C") +
          fragment[middle + 1:], damaged),
         ("the length made 11", tampered(fragment), damaged),
-        ("a newer version", relinked(fragment, 2),
+        ("a newer version", relinked(fragment, 3),
          "Не удалось открыть ссылку на расчёт: ссылка сделана более новой версией программы."),
+        # A reserve of 31 %; the no-break space before "%" as WebDriver reads it, a blank.
+        ("a setting the sheet refuses", framed(2, without_settings(fragment) + b"\x01\x00\x0231"),
+         "Не удалось открыть ссылку на расчёт: поле «Что купить → Блоки → Запас на подрезку и "
+         "бой» должно быть от 0 до 30 %."),
         ("no link", "Исходные%20данные",
          "Не удалось открыть ссылку на расчёт: это не ссылка на расчёт."),
-        ("too long", "calc1." + "A" * 4100,
+        ("too long", "calc2." + "A" * 4100,
          "Не удалось открыть ссылку на расчёт: ссылка длиннее 4000 символов."),
     ]
     failures = []
@@ -1007,7 +1099,7 @@ def the_link_is_shown_to_copy_where_the_clipboard_is_not_allowed(ctx):
                         field.selectionEnd, field.getBoundingClientRect().height > 0];
             """)
             address = shown[0]
-            check(address.startswith(ctx.origin + "/#calc1."), f"the address shown: {address}")
+            check(address.startswith(ctx.origin + "/#calc2."), f"the address shown: {address}")
             check_equal(shown[1:], [True, 0, len(address), True], "shown, focused and selected")
             driver.switch_to.active_element.send_keys(Keys.ESCAPE)
             check(not element(driver, "LinkBox").is_displayed(), "Esc puts it away")
@@ -1499,7 +1591,17 @@ def no_accessibility_violations(ctx):
         found["the page"] = driver.execute_script(AXE_RUN)
         act(driver, ["type", "CSpinEdit_WindowCount", "2"])
         act(driver, ["calculate"])
-        found["the page with a report"] = driver.execute_script(AXE_RUN)
+        found["the page with a report and its order sheet"] = driver.execute_script(AXE_RUN)
+        act(driver, ["setting", "blockReserve", "40"])
+        for toggle in driver.find_elements(By.CSS_SELECTOR, "#FormOrder .hint-toggle")[:3]:
+            into_view(driver, toggle).click()
+        found["a refused setting, hints shown"] = driver.execute_script(AXE_RUN)
+        act(driver, ["setting", "blockReserve", "5"])
+        act(driver, ["type", "Edit_h", "4"])
+        found["the report and the sheet outdated"] = driver.execute_script(AXE_RUN)
+        viewport(driver, 360, 740)
+        found["the sheet's cards at 360 px"] = driver.execute_script(AXE_RUN)
+        viewport(driver, 1280, 800)
         element(driver, "MenuItem_Compare").click()
         found["the open comparison"] = driver.execute_script(AXE_RUN)
         act(driver, ["type", "Edit_BrickLong", "0"])
@@ -1581,8 +1683,9 @@ def usable_at_360_px_with_a_thumb(ctx):
 
 @test
 def every_list_shows_its_items_whole(ctx):
-    """Each list is wide enough for its longest item, at a phone's width, a small laptop's and
-    a desktop's: «Через 5 рядов» cut to «Через 5 рядо» hides what is picked."""
+    """Each list, the order sheet's settings' too, is wide enough for its longest item, at a
+    phone's width, a small laptop's and a desktop's: «Через 5 рядов» cut to «Через 5 рядо» hides
+    what is picked."""
     for width, height in [(360, 740), (800, 600), (1024, 768), (1280, 800)]:
         with browser(width=width, height=height) as driver:
             open_page(driver, ctx.origin)
@@ -1591,7 +1694,7 @@ def every_list_shows_its_items_whole(ctx):
             cut = driver.execute_script("""
                 const canvas = document.createElement('canvas').getContext('2d');
                 const cut = [];
-                for (const select of document.querySelectorAll('#FormCalc select')) {
+                for (const select of document.querySelectorAll('#FormCalc select, #FormOrder select')) {
                   const style = getComputedStyle(select);
                   canvas.font = style.font;
                   // The text's room: the box less its padding and the arrow, which takes about
@@ -1851,7 +1954,7 @@ def the_comparison_fits_its_screen(ctx):
 
 HINTS_SHOWN = """
 const shown = [];
-for (const hint of document.querySelectorAll('#FormCalc .hint')) {
+for (const hint of document.querySelectorAll('#FormCalc .hint, #FormOrder .hint')) {
   const r = hint.getBoundingClientRect();
   if (r.width > 0 && r.height > 0) shown.push(hint.id);
 }
@@ -1869,9 +1972,9 @@ const floating = (el) => {
   return false;
 };
 const over = [];
-const controls = [...document.querySelectorAll('#FormCalc input, #FormCalc select, #FormCalc button, #FormCalc a')]
+const controls = [...document.querySelectorAll('#FormCalc input, #FormCalc select, #FormCalc button, #FormCalc a, #FormOrder input, #FormOrder select, #FormOrder button')]
   .filter((el) => !el.hidden && el.type !== 'file' && el.getClientRects().length > 0 && !floating(el));
-for (const hint of document.querySelectorAll('#FormCalc .hint')) {
+for (const hint of document.querySelectorAll('#FormCalc .hint, #FormOrder .hint')) {
   const h = hint.getBoundingClientRect();
   if (h.width === 0 || h.height === 0) continue;
   for (const el of controls) {
@@ -1887,9 +1990,11 @@ return over;
 
 @test
 def hints_never_cover_an_input(ctx):
-    """Every hint, shown by its "?" (all at once, the groups open), stands in the page's flow
-    and covers no input, list, box or button: the door count's not the commands either. The
-    focus alone shows none. The button says whether its hint is shown, and hides it again."""
+    """Every hint, the form's and the order sheet's settings', shown by its "?" (all at once,
+    the groups open), stands in the page's flow and covers no input, list, box or button: the
+    door count's not the commands either. The focus alone shows none. The button says whether
+    its hint is shown, and hides it again."""
+    hints = 15 + 28
     failures = []
     for width, height in [(360, 740), (768, 1024), (1280, 800)]:
         with browser(width=width, height=height) as driver:
@@ -1898,18 +2003,18 @@ def hints_never_cover_an_input(ctx):
                 act(driver, ["type", count, "1"])
             hinted = driver.execute_script(
                 "return [...document.querySelectorAll('[aria-describedby$=\"-hint\"]')].map((e) => e.id)")
-            check_equal(len(hinted), 15, "the inputs with a hint")
+            check_equal(len(hinted), hints, "the inputs with a hint")
             for name in hinted:
                 driver.execute_script("document.getElementById(arguments[0]).focus()", name)
                 shown = driver.execute_script(HINTS_SHOWN)
                 if shown:
                     failures.append(f"at {width} px, the focus on {name} shows {shown}")
-            toggles = driver.find_elements(By.CSS_SELECTOR, "#FormCalc .hint-toggle")
-            check_equal(len(toggles), 15, "the hints' buttons")
+            toggles = driver.find_elements(By.CSS_SELECTOR, "#FormCalc .hint-toggle, #FormOrder .hint-toggle")
+            check_equal(len(toggles), hints, "the hints' buttons")
             for toggle in toggles:
                 into_view(driver, toggle).click()
             shown = driver.execute_script(HINTS_SHOWN)
-            if len(shown) != 15:
+            if len(shown) != hints:
                 failures.append(f"at {width} px, {len(shown)} hints shown by their buttons")
             expanded = {t.get_attribute("aria-expanded") for t in toggles}
             if expanded != {"true"}:
@@ -1949,8 +2054,9 @@ def print_pdf(driver):
 
 @test
 def printed_on_one_a4_page_with_the_comparison_after_it(ctx):
-    """The longest report with its inputs fits one A4 page; an open comparison is printed too,
-    on a second page turned sideways, every block in it; closed, it is not printed."""
+    """The longest report with its inputs fits one A4 page, the order sheet after it on the
+    next; an open comparison is printed too, on a page turned sideways, every block in it;
+    closed, it is not printed. A sheet that fits below a short report stays on its page."""
     portrait, landscape = "A4", "A4 sideways"
     with browser() as driver:
         open_page(driver, ctx.origin)
@@ -1958,18 +2064,30 @@ def printed_on_one_a4_page_with_the_comparison_after_it(ctx):
             act(driver, action)
         lines = [line for line in report_lines(driver) if line]
         pages, sizes, texts = print_pdf(driver)
-        check_equal((pages, sizes), (1, [portrait]), "the estimate's pages and their sizes")
+        check_equal((pages, sizes), (2, [portrait, portrait]),
+                    "the estimate's pages and their sizes")
         check(lines[-1] in texts[0], f"the report's last line on the page: {texts[0][-300:]}")
+        check(ORDER not in texts[0], f"the order sheet beside the report: {texts[0][-300:]}")
+        check(texts[1].strip().startswith(ORDER) and "Итого:" in texts[1],
+              f"the order sheet on the second page: {texts[1][:300]}")
         element(driver, "MenuItem_Compare").click()
         names = [row[0] for row in comparison_rows(driver)]
         pages, sizes, texts = print_pdf(driver)
-        check_equal((pages, sizes), (2, [portrait, landscape]),
+        check_equal((pages, sizes), (3, [portrait, portrait, landscape]),
                     "with the comparison open: the pages and their sizes")
-        check("Сравнение блоков" in texts[1] and all(n in texts[1] for n in names),
-              f"the comparison on the second page: {texts[1][:400]}")
-        check("Сохранить в CSV" not in texts[1], "the comparison's buttons printed")
+        check("Сравнение блоков" in texts[2] and all(n in texts[2] for n in names),
+              f"the comparison on the third page: {texts[2][:400]}")
+        check("Сохранить в CSV" not in texts[2], "the comparison's buttons printed")
         element(driver, "ButtonCloseCompare").click()
-        check_equal(print_pdf(driver)[0], 1, "the pages with the comparison closed again")
+        check_equal(print_pdf(driver)[0], 2, "the pages with the comparison closed again")
+        # A fault: the report's first lines and the sheet that says why there is none, on one
+        # page.
+        act(driver, ["type", "Edit_BrickHeight", "0"])
+        act(driver, ["calculate"])
+        error_box(driver)
+        pages, _, texts = print_pdf(driver)
+        check_equal(pages, 1, "a short report and its sheet: the pages")
+        check("Заказ не составлен" in texts[0], f"the sheet's reason on the page: {texts[0][-300:]}")
     ctx.note(f"{len(lines)} lines on one page")
 
 
@@ -2033,9 +2151,10 @@ def dark(driver):
 @test
 def a_dark_theme_where_the_system_has_one(ctx):
     """Under a dark system theme the page is dark, its fields and lists too, and axe-core finds
-    no violation (its contrast rules among them): the page, with a report, the comparison
-    open, at 360 px with the blocks as cards, the alert, the question and the guide. On paper it
-    is black on white all the same."""
+    no violation (its contrast rules among them): the page, with a report and its order sheet,
+    outdated, a setting refused, the comparison open, at 360 px with the blocks and the sheet's
+    lines as cards, the alert, the question and the guide. On paper it is black on white all the
+    same."""
     if not ctx.axe:
         raise Failure("axe-core was not given (--axe)")
     script = pathlib.Path(ctx.axe).read_text(encoding="utf-8")
@@ -2067,6 +2186,11 @@ def a_dark_theme_where_the_system_has_one(ctx):
         check_equal(element(driver, "ReportOutdated").get_attribute("textContent"), OUTDATED,
                     "the line over the report")
         found["a report whose inputs changed"] = driver.execute_script(AXE_RUN)
+        act(driver, ["setting", "meshOverlap", "60"])
+        for toggle in driver.find_elements(By.CSS_SELECTOR, "#FormOrder .hint-toggle")[:3]:
+            into_view(driver, toggle).click()
+        found["a refused setting, hints shown"] = driver.execute_script(AXE_RUN)
+        act(driver, ["setting", "meshOverlap", "0,3"])
         element(driver, "MenuItem_Compare").click()
         found["the comparison"] = driver.execute_script(AXE_RUN)
         viewport(driver, 360, 740)
@@ -2153,10 +2277,497 @@ def the_file_and_what_is_unsaved_shown_in_the_page(ctx):
         shutil.rmtree(downloads, ignore_errors=True)
 
 
+# --- the order sheet: what to buy, beside the report --------------------------------------
+
+ORDER_SHOWN = """
+const shown = (id) => {
+  const e = document.getElementById(id);
+  return !e.hidden && e.getClientRects().length > 0;
+};
+const texts = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
+return {
+  none: shown('OrderNone') ? document.getElementById('OrderNone').textContent : null,
+  made: shown('OrderMade'),
+  unmade: shown('OrderUnmade'),
+  reason: document.getElementById('OrderReason').textContent,
+  refusals: texts('#OrderRefusals li'),
+  rows: [...document.querySelectorAll('#TableOrder tbody tr')].map((tr) => ({
+    cells: [...tr.cells].map((c) => c.textContent),
+    priced: !tr.cells[3].classList.contains('unpriced')})),
+  total: document.getElementById('OrderTotal').textContent,
+  notes: texts('#OrderNotes li'),
+  summary: shown('OrderSummary')
+    ? [...document.querySelectorAll('#SummaryLines dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent])
+    : null,
+  outdated: document.getElementById('OrderOutdated').textContent,
+  csv: shown('ButtonSaveOrderCsv'),
+};
+"""
+
+ORDER_OUTDATED = ("Данные изменены после расчёта\u00a0— заказ ниже составлен по прежним данным. "
+                  "Нажмите «Расчитать».")
+NO_ORDER_YET = "Заказ будет составлен после расчёта: нажмите «Расчитать»."
+
+
+def order_shown(driver):
+    return driver.execute_script(ORDER_SHOWN)
+
+
+def sheet_lines_shown(shown):
+    """The sheet as the page shows it, in its printed form without the heading: each row of
+    the table as a sentence (what: how many, the price, the cost where there is one, how it
+    was counted), the total, the notes; or the reason and the refusals."""
+    if shown["unmade"]:
+        return [shown["reason"]] + shown["refusals"]
+    lines = []
+    for row in shown["rows"]:
+        what, quantity, price, cost, note = row["cells"]
+        line = f"{what}: {quantity}, {price}" + (f", {cost}" if row["priced"] else "")
+        lines.append(line + (f" ({note})" if note else ""))
+    return lines + [f"Итого: {shown['total']}"] + shown["notes"]
+
+
+def printed_sheet(driver):
+    """The order sheet on paper: its heading, the words of the settings it was made with, and
+    the words of its lines (a line's words, wherever paper wraps it)."""
+    _, _, texts = print_pdf(driver)
+    lines = [line.strip() for text in texts for line in text.splitlines() if line.strip()]
+    check(ORDER in lines, f"no order sheet on paper: {lines[-5:]}")
+    heading = lines.index(ORDER)
+    settings, contents = lines.index("Настройки заказа"), lines.index("Состав заказа")
+    check(heading < settings < contents, f"the sheet's parts on paper: {lines[heading:heading + 3]}")
+    return {"before": lines[:heading], "heading": lines[heading],
+            "settings": " ".join(lines[settings + 1:contents]).split(),
+            "lines": " ".join(lines[contents + 1:]).split()}
+
+
+def words(lines):
+    return " ".join(lines).split()
+
+
+@test
+def the_shared_order_cases_through_the_page(ctx):
+    """Every case of the shared table of order sheets (tests/web/orders.json, which the desktop
+    window's test runs through the window), typed into the page's real inputs and settings and
+    calculated, gives the case's sheet as the page shows it and as it prints, and its summary."""
+    cases = json.loads((HERE / "orders.json").read_text(encoding="utf-8"))["cases"]
+    failures = []
+    with browser() as driver:
+        for case in cases:
+            open_page(driver, ctx.origin)
+            for action in case["do"]:
+                act(driver, action)
+            act(driver, ["calculate"])
+            shown = order_shown(driver)
+            problems = []
+            if sheet_lines_shown(shown) != case["sheet"][1:]:
+                problems.append(f"shown {sheet_lines_shown(shown)}")
+            if shown["summary"] != case["summary"]:
+                problems.append(f"summary {shown['summary']}")
+            paper = printed_sheet(driver)
+            if paper["heading"] != case["sheet"][0] or paper["lines"] != words(case["sheet"][1:]):
+                problems.append(f"printed {paper['heading']!r} {' '.join(paper['lines'])!r}")
+            if problems:
+                failures.append(f"{case['name']}:\n  expected {case['sheet']!r} {case['summary']!r}"
+                                f"\n  " + "\n  ".join(problems))
+    check(not failures, "\n".join(failures))
+    ctx.note(f"{len(cases)} sheets as the core makes them")
+
+
+SUMMARY_PLACED = """
+const summary = document.getElementById('OrderSummary').getBoundingClientRect();
+const report = document.getElementById('RichEdit').getBoundingClientRect();
+const size = (selector) => parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
+return {top: summary.top, bottom: summary.bottom, reportTop: report.top, height: innerHeight,
+        larger: size('#SummaryLines dd') > size('#RichEdit') && size('#SummaryLines dt') > size('#RichEdit'),
+        scrollY};
+"""
+
+
+@test
+def the_summary_stands_first(ctx):
+    """Before any calculation there is no sheet, and the page says when there will be. After
+    "Расчитать" the sheet's summary (blocks with pallets, glue or mix in bags, the total) stands
+    above the report in larger type; at 360 x 740 the page brings the summary's top into view,
+    from the top of the page and from further down it; at 1280 x 800 it is on the first
+    screen, beside the form."""
+    failures = []
+    for width, height in [(360, 740), (1280, 800)]:
+        with browser(width=width, height=height) as driver:
+            open_page(driver, ctx.origin)
+            shown = order_shown(driver)
+            check_equal((shown["summary"], shown["none"], shown["made"], shown["csv"]),
+                        (None, NO_ORDER_YET, False, False), f"at {width} px, before a calculation")
+            for action in HOUSE:
+                act(driver, action)
+            for start in ("0", "document.body.scrollHeight"):
+                driver.execute_script(f"window.scrollTo(0, {start})")
+                settled(driver)
+                element(driver, "ButtonCalc").click()
+                settled(driver)
+                placed = driver.execute_script(SUMMARY_PLACED)
+                labels = [label for label, _ in order_shown(driver)["summary"] or []]
+                if labels != ["Блоки", "Цементно-песчаная смесь", "Итого"]:
+                    failures.append(f"at {width} px: the summary's lines {labels}")
+                if not (0 <= placed["top"] <= placed["height"] / 2 and
+                        placed["bottom"] <= placed["reportTop"] and placed["larger"]):
+                    failures.append(f"at {width} px, from {start}: {placed}")
+    check(not failures, "\n".join(failures))
+
+
+@test
+def settings_change_the_sheet_at_once(ctx):
+    """A setting typed or picked changes the sheet and its summary at once, without
+    "Расчитать", and leaves the report as it is, up to date; a refused one is marked with the
+    core's reason beside it, and the sheet says it is not made and why, until it is typed
+    right."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        act(driver, ["setting", "bagPrice", "420"])
+        check_equal(order_shown(driver)["none"], NO_ORDER_YET, "a setting before any calculation")
+        for action in HOUSE + [["calculate"]]:
+            act(driver, action)
+        report = report_lines(driver)
+        first = order_shown(driver)
+        check(first["made"] and first["rows"][1]["cells"][3] == "18\u00a0060,00\u00a0р",
+              f"the mix at 420 р a bag: {first['rows'][1:2]}")
+        steps = [
+            ("the bag's price", ["setting", "bagPrice", "400"],
+             lambda o: o["rows"][1]["cells"][3] == "17\u00a0200,00\u00a0р"),
+            ("glue picked", ["settingPick", "binder", 1],
+             lambda o: o["rows"][1]["cells"][0] == "Клей для блоков, мешки 25\u00a0кг" and
+             o["summary"][1][0] == "Клей"),
+            ("loose pieces", ["settingPick", "buyBy", 1],
+             lambda o: o["summary"][0][1] == "621\u00a0шт поштучно, на 7\u00a0поддонов"),
+            ("a reserve of 10 %", ["setting", "blockReserve", "10"],
+             lambda o: o["summary"][0][1] == "651\u00a0шт поштучно, на 7\u00a0поддонов"),
+        ]
+        failures = []
+        before = first
+        for name, action, holds in steps:
+            act(driver, action)
+            now = order_shown(driver)
+            if now == before or not holds(now):
+                failures.append(f"{name}: {now['summary']} {now['rows'][:2]}")
+            if report_lines(driver) != report or outdated_mark(driver) or now["outdated"]:
+                failures.append(f"{name}: the report changed or is marked outdated")
+            before = now
+        check(not failures, "\n".join(failures))
+        # Refused: marked with the reason, beside the field, and no sheet.
+        act(driver, ["setting", "blockReserve", "40"])
+        refusal = ("Поле «Что купить → Блоки → Запас на подрезку и бой» должно быть от 0 до "
+                   "30\u00a0%.")
+        marked = driver.execute_script("""
+            const input = document.getElementById('Order_blockReserve');
+            const reason = document.getElementById('Order_blockReserve-refusal');
+            const r = reason.getBoundingClientRect(), i = input.getBoundingClientRect();
+            return [input.getAttribute('aria-invalid'), reason.textContent,
+                    r.height > 0 && r.top >= i.bottom - 1 && r.left < i.right,
+                    input.closest('.row').classList.contains('refused'),
+                    input.getAttribute('aria-describedby').split(' ').includes(reason.id)];""")
+        check_equal(marked, ["true", refusal, True, True, True], "the refused setting")
+        shown = order_shown(driver)
+        check_equal((shown["made"], shown["unmade"], shown["reason"], shown["refusals"]),
+                    (False, True, "Заказ не составлен: не все настройки приняты.", [refusal]),
+                    "the sheet of a refused setting")
+        check_equal(shown["summary"], [[ORDER, "Заказ не составлен: не все настройки приняты."]],
+                    "the summary of a refused setting")
+        act(driver, ["setting", "blockReserve", "10"])
+        check_equal(order_shown(driver), before, "typed right again")
+        check_equal(element(driver, "Order_blockReserve").get_attribute("aria-invalid"), "false",
+                    "no longer refused")
+
+
+@test
+def the_sheet_is_the_calculation_s(ctx):
+    """The sheet and its summary are of the inputs the report was calculated from: a building
+    field changed marks the report, the summary and the sheet outdated and changes none of them;
+    a setting still applies at once, to the calculated house; a field typed back takes the marks
+    away, and "Расчитать" makes the new house's sheet."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for action in HOUSE + [["calculate"]]:
+            act(driver, action)
+        calculated = order_shown(driver)
+        # Whether the summary's values and the table's are in the muted ink of an aside.
+        look = """
+            const ink = (selector) => getComputedStyle(document.querySelector(selector)).color;
+            return [document.querySelector('.report').dataset.outdated,
+                    document.getElementById('OrderSheet').dataset.outdated,
+                    ink('#SummaryLines dd') === ink('.order-about'),
+                    ink('#TableOrder tbody td') === ink('.order-about')];"""
+        check_equal(driver.execute_script(look), ["false", "false", False, False], "calculated")
+        act(driver, ["type", "Edit_h", "4,5"])
+        shown = order_shown(driver)
+        check_equal(outdated_mark(driver), [OUTDATED, True], "the line above the report")
+        check_equal(shown["outdated"], ORDER_OUTDATED, "the line above the sheet")
+        check_equal(dict(shown, outdated=""), calculated, "the sheet and its summary, unchanged")
+        check_equal(driver.execute_script(look), ["true", "true", True, True],
+                    "the summary and the sheet greyed")
+        act(driver, ["setting", "blockReserve", "20"])
+        reserved = order_shown(driver)
+        check_equal(reserved["summary"][0][1], "800\u00a0шт: 8\u00a0поддонов по 100\u00a0шт",
+                    "the calculated house with a reserve of 20 %")
+        check_equal(reserved["outdated"], ORDER_OUTDATED, "still outdated")
+        act(driver, ["type", "Edit_h", "3"])
+        check_equal((outdated_mark(driver), order_shown(driver)["outdated"]), (None, ""),
+                    "the height typed back")
+        act(driver, ["type", "Edit_h", "4,5"])
+        act(driver, ["calculate"])
+        taller = order_shown(driver)
+        check_equal(taller["outdated"], "", "calculated again")
+        check(taller["summary"][0][1] != reserved["summary"][0][1],
+              f"the taller house's blocks: {taller['summary']}")
+
+
+@test
+def the_sheet_saved_as_csv(ctx):
+    """"Сохранить в CSV…" downloads the sheet shown, dated, in the comparison's format (a
+    byte-order mark, ";" between fields, a decimal comma and no spaces in numbers, CR LF): a
+    heading, a row per line as the table shows it, the total, the notes; the calculated sheet
+    also once a building field changed."""
+    downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+    try:
+        with browser(downloads=downloads) as driver:
+            open_page(driver, ctx.origin)
+            for action in HOUSE + [["type", "Edit_BrickPrice", "150"],
+                                   ["setting", "tripPrice", "15 000"], ["calculate"],
+                                   ["type", "Edit_h", "4,5"]]:
+                act(driver, action)
+            shown = order_shown(driver)
+            into_view(driver, element(driver, "ButtonSaveOrderCsv")).click()
+            WebDriverWait(driver, 10).until(lambda d: downloaded(downloads))
+            files = downloaded(downloads)
+            today = driver.execute_script(
+                "const d = new Date(); return [d.getFullYear(), d.getMonth() + 1, d.getDate()];")
+            check_equal(files, ["Что купить %04d-%02d-%02d.csv" % tuple(today)], "the CSV's name")
+            data = (downloads / files[0]).read_bytes()
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+    check(data.startswith(b"\xef\xbb\xbf"), "the CSV's byte-order mark")
+    lines = data[3:].decode("utf-8").split("\r\n")
+    check_equal(lines[-1], "", "CR LF after the last line")
+    rows = [line.split(";") for line in lines[:-1]]
+    check_equal(rows[0], ["Что", "Количество", "Ед.", "Цена, р", "Цена за", "Стоимость, р",
+                          "Примечание"], "the CSV's headings")
+    plain = lambda text: text.replace("\u00a0", "").replace(" ", "").removesuffix("р")
+    expected = []
+    for row in shown["rows"]:
+        what, quantity, price, cost, _ = row["cells"]
+        number, unit = quantity.rsplit("\u00a0", 1)
+        per = price.split(" за ", 1)
+        expected.append([what, plain(number), unit, plain(per[0]) if row["priced"] else "",
+                         per[1] if row["priced"] else "", plain(cost) if row["priced"] else ""])
+    check_equal([r[:6] for r in rows[1:1 + len(expected)]], expected, "the sheet's rows as shown")
+    total = rows[1 + len(expected)]
+    check_equal(total[0], "Итого", "the total's row")
+    check_equal(total[5], plain(shown["total"].split(";")[0]), "the total")
+    check_equal([r[0] for r in rows[2 + len(expected):]], shown["notes"], "the notes")
+
+
+@test
+def the_sheet_printed_after_the_report(ctx):
+    """On paper: the inputs the report was calculated from, the report, then the sheet with
+    the settings it was made with as they are, and its lines as the page shows them, also once
+    a building field changed and a setting was typed after the calculation."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        for action in HOUSE + [["type", "Edit_BrickPrice", "150"], ["calculate"]]:
+            act(driver, action)
+        calculated = printed_lines(driver)
+        report = [line for line in report_lines(driver) if line]
+        act(driver, ["type", "Edit_h", "4,5"])
+        act(driver, ["setting", "blockReserve", "7,5"])
+        act(driver, ["settingPick", "buyBy", 1])
+        paper = printed_sheet(driver)
+        shown = order_shown(driver)
+    results = paper["before"].index("Результаты расчёта")
+    check_equal(paper["before"][2:results], calculated[2:calculated.index("Результаты расчёта")],
+                "the calculated inputs on paper")
+    check_equal(paper["before"][2:4], ["Исходные данные",
+                                       "Строение: длина 10 м, ширина 8 м, высота по углам 3 м"],
+                "the inputs on paper: the calculated ones")
+    check_equal(paper["before"][results + 1:], report, "the report on paper")
+    check_equal(paper["heading"], ORDER, "the sheet's heading")
+    check_equal(paper["lines"], words(sheet_lines_shown(shown)), "the sheet's lines, as shown")
+    settings = " ".join(paper["settings"])
+    for described in ("Блоки. Запас на подрезку и бой: 7,5 %;", "Покупать: поштучно;",
+                      "Доставка. Вес поддона: 25 кг;", "Цена рейса: цена не указана."):
+        check(described in settings, f"{described!r} on paper: {settings}")
+    check(shown["summary"][0][1].endswith("поштучно, на 7\u00a0поддонов"), f"{shown['summary']}")
+
+
+SHEET_FIT = """
+const section = document.getElementById('OrderSheet');
+const table = document.getElementById('TableOrder');
+const width = document.documentElement.clientWidth;
+const content = section.clientWidth - parseFloat(getComputedStyle(section).paddingLeft) -
+                parseFloat(getComputedStyle(section).paddingRight);
+const out = {page: document.documentElement.scrollWidth, width, table: table.scrollWidth,
+             content: Math.round(content), cut: [], unlabelled: [], outside: []};
+// (The cards' headings are there for a screen reader only, clipped to nothing.)
+const hidden = getComputedStyle(table.tHead).clip !== 'auto';
+for (const cell of table.querySelectorAll(hidden ? 'tbody th, tbody td, tfoot th, tfoot td' : 'th, td')) {
+  const r = cell.getBoundingClientRect();
+  if (r.width === 0) continue;
+  if (cell.scrollWidth > cell.clientWidth + 1 || r.right > width + 0.5 || r.left < -0.5) {
+    out.cut.push(`${cell.textContent.slice(0, 40)} ${Math.round(r.left)}..${Math.round(r.right)}`);
+  }
+}
+const heads = [...table.tHead.rows[0].cells].map((th) => th.textContent);
+for (const tr of table.tBodies[0].rows) {
+  [...tr.cells].forEach((cell, i) => {
+    if (cell.tagName !== 'TD' || cell.textContent === '') return;
+    const label = getComputedStyle(cell, '::before').content;
+    if (label !== JSON.stringify(heads[i])) out.unlabelled.push(`${i}: ${label}`);
+  });
+}
+for (const el of section.querySelectorAll('input, select, button, .refusal, .hint')) {
+  const r = el.getBoundingClientRect();
+  if (r.width > 0 && (r.left < -0.5 || r.right > width + 0.5)) out.outside.push(el.id || el.className);
+}
+const first = table.tBodies[0].rows[0];
+out.cards = first ? getComputedStyle(first).display !== 'table-row' : null;
+return out;
+"""
+
+
+@test
+def the_sheet_fits_its_screen(ctx):
+    """The whole sheet within the screen, with every settings' hint and a refusal shown: at
+    1280 px a table as wide as its section, at 360 px a card per line, each value with its
+    column's heading; nothing cut, no sideways scrolling."""
+    failures = []
+    for width, cards in [(1280, False), (360, True)]:
+        with browser(width=width, height=800) as driver:
+            open_page(driver, ctx.origin)
+            for action in HOUSE + [["type", "Edit_BrickPrice", "150"],
+                                   ["setting", "lintelPrice", "1 850"], ["calculate"],
+                                   ["setting", "meshOverlap", "60"]]:
+                act(driver, action)
+            for toggle in driver.find_elements(By.CSS_SELECTOR, "#FormOrder .hint-toggle"):
+                into_view(driver, toggle).click()
+            unmade = driver.execute_script(SHEET_FIT)
+            act(driver, ["setting", "meshOverlap", "0,3"])
+            fit = driver.execute_script(SHEET_FIT)
+            problems = []
+            for state, f in (("a refusal shown", unmade), ("the sheet", fit)):
+                if f["page"] > f["width"] or f["outside"]:
+                    problems.append(f"{state}: the page {f['page']} px wide, outside: {f['outside'][:4]}")
+            if fit["table"] > fit["content"] or fit["cut"]:
+                problems.append(f"the table {fit['table']} px in {fit['content']}, cut: {fit['cut'][:4]}")
+            if fit["cards"] != cards:
+                problems.append(f"cards {fit['cards']}")
+            if cards and fit["unlabelled"]:
+                problems.append(f"values without their heading: {fit['unlabelled'][:4]}")
+            if not cards and fit["table"] < fit["content"] - 1:
+                problems.append(f"the table {fit['table']} px of {fit['content']}")
+            if problems:
+                failures.append(f"at {width} px: " + "; ".join(problems))
+            ctx.note(f"{width} px: {fit['table']} px in {fit['content']}")
+    check(not failures, "\n".join(failures))
+
+
+@test
+def the_settings_by_keyboard_alone(ctx):
+    """From "Расчитать" by Enter to the summary's button, the sheet and every setting in the
+    table's order with Tab (the hints' buttons skipped), a text typed and a list's item stepped
+    with the arrows, each changing the sheet at once; Enter in a setting calculates nothing."""
+    with browser() as driver:
+        open_page(driver, ctx.origin)
+        keys = driver.execute_script("""
+            return [...document.querySelectorAll('#FormOrder input, #FormOrder select')].map((e) => e.id);""")
+        check_equal(len(keys), 28, "the settings' inputs")
+        for action in HOUSE:
+            act(driver, action)
+        element(driver, "Edit_b").send_keys(Keys.ENTER)
+        active = lambda: driver.execute_script("return document.activeElement.id")
+        element(driver, "ButtonShowOrder").send_keys(Keys.ENTER)
+        check_equal(active(), "OrderHeading", "the focus on the sheet's heading")
+        settled(driver)
+        top = driver.execute_script(
+            "return document.getElementById('OrderHeading').getBoundingClientRect().top")
+        check(0 <= top <= 200, f"the sheet brought into view: its heading at {top}")
+        order = []
+        for _ in range(len(keys) + 1):
+            driver.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(active())
+        check_equal(order, ["ButtonSaveOrderCsv"] + keys, "the order Tab goes in")
+        before = order_shown(driver)
+        report = report_lines(driver)
+        # Back to the reserve, typed over.
+        reserve = element(driver, "Order_blockReserve")
+        driver.execute_script("arguments[0].focus()", reserve)
+        reserve.send_keys(Keys.CONTROL, "a")
+        reserve.send_keys("20")
+        typed = order_shown(driver)
+        check_equal(typed["summary"][0][1], "800\u00a0шт: 8\u00a0поддонов по 100\u00a0шт", "the reserve typed")
+        outline = driver.execute_script(
+            "return getComputedStyle(document.activeElement).outlineStyle")
+        check(outline not in ("none", ""), f"the focused setting shows no focus ({outline})")
+        reserve.send_keys(Keys.ENTER)
+        check_equal((report_lines(driver), order_shown(driver)), (report, typed),
+                    "Enter in a setting")
+        # On to the list, which its arrow keys step.
+        for _ in range(2):
+            driver.switch_to.active_element.send_keys(Keys.TAB)
+        check_equal(active(), "Order_piecesPerPallet", "two settings on")
+        driver.switch_to.active_element.send_keys(Keys.TAB)
+        check_equal(active(), "Order_buyBy", "the list")
+        driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        stepped = order_shown(driver)
+        check_equal((element(driver, "Order_buyBy").get_attribute("value"), stepped["summary"][0][1]),
+                    ("1", "710\u00a0шт поштучно, на 8\u00a0поддонов"), "the list stepped to «поштучно»")
+        check(stepped != before, "the sheet changed")
+
+
+@test
+def the_settings_are_saved_and_opened_with_the_estimate(ctx):
+    """"Сохранить" keeps the settings in the file (its second version): opened again, the page
+    shows them and the same sheet; a file of the first version opens with the defaults."""
+    downloads = pathlib.Path(tempfile.mkdtemp(prefix="blockcalc-downloads-"))
+    values = """
+        return [...document.querySelectorAll('#FormOrder input, #FormOrder select')].map((e) =>
+          [e.id, e.tagName === 'SELECT' ? e.selectedIndex : e.value]);"""
+    try:
+        with browser(downloads=downloads) as driver:
+            open_page(driver, ctx.origin)
+            defaults = driver.execute_script(values)
+            for action in HOUSE + [["setting", "blockReserve", "7,5"],
+                                   ["setting", "tripPrice", "15 000"],
+                                   ["settingPick", "binder", 1], ["calculate"]]:
+                act(driver, action)
+            typed = (driver.execute_script(values), order_shown(driver))
+            check(unsaved(driver), "settings typed: unsaved")
+            element(driver, "MenuItem_Save").click()
+            WebDriverWait(driver, 10).until(lambda d: downloaded(downloads))
+            saved = downloads / downloaded(downloads)[0]
+            check('"version": 2' in saved.read_text(encoding="utf-8"), "the file's version")
+            open_page(driver, ctx.origin)
+            open_file(driver, saved)
+            WebDriverWait(driver, 5).until(lambda d: d.title.startswith("Расчёт"))
+            check_equal((driver.execute_script(values), order_shown(driver)), typed,
+                        "the settings and the sheet, opened again")
+            check(not unsaved(driver), "nothing unsaved once opened")
+            act(driver, ["open", "estimate-version-1.blockcalc"])
+            check_equal(driver.execute_script(values), defaults,
+                        "a file of the first version: the defaults")
+            check(order_shown(driver)["made"], "its sheet")
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+
+
+# The prices the order sheet's pictures are taken with: the blocks', and the settings'.
+PRICED = [["type", "Edit_BrickPrice", "150"], ["setting", "bagPrice", "420"],
+          ["setting", "meshRollPrice", "1 150"], ["setting", "lintelPrice", "1 850"],
+          ["setting", "tripPrice", "15 000"]]
+
+
 def screenshots(ctx):
     """The README's pictures of the page at 360, 768, 1280 and 1920 px, light and dark: the
-    house's report where «Расчитать» brought it, and the comparison (cards on a phone and a
-    tablet, the table on the wider screens)."""
+    house's summary and report where «Расчитать» brought them, and the comparison (cards on a
+    phone and a tablet, the table on the wider screens); the order sheet of the house, priced,
+    at 360 and 1280 px, light and dark, and a refused setting on a phone."""
     folder = pathlib.Path(ctx.screenshots)
     for old in folder.glob("web-*.png"):
         old.unlink()
@@ -2178,6 +2789,25 @@ def screenshots(ctx):
                                       "document.getElementById('FormCompare').scrollIntoView()")
                 settled(driver)
                 driver.save_screenshot(str(folder / f"web-compare-{width}-{scheme}.png"))
+    # The order sheet of the house, priced: its lines and the start of its settings.
+    for width, height in [(360, 740), (1280, 800)]:
+        for scheme in ("light", "dark"):
+            with browser(width=width, height=height) as driver:
+                if scheme == "dark":
+                    dark(driver)
+                open_page(driver, ctx.origin)
+                for action in HOUSE + PRICED + [["calculate"]]:
+                    act(driver, action)
+                driver.execute_script("document.activeElement.blur(); "
+                                      "document.getElementById('OrderSheet').scrollIntoView()")
+                settled(driver)
+                driver.save_screenshot(str(folder / f"web-order-{width}-{scheme}.png"))
+                if width == 360 and scheme == "light":
+                    act(driver, ["setting", "blockReserve", "40"])
+                    driver.execute_script("document.activeElement.blur(); document.getElementById("
+                                          "'Order_blockReserve').scrollIntoView({block: 'center'})")
+                    settled(driver)
+                    driver.save_screenshot(str(folder / "web-order-360-refused.png"))
     with browser(width=1280, height=800) as driver:
         open_page(driver, ctx.origin)
         open_guide(driver)

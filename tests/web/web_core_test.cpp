@@ -1,16 +1,20 @@
 // The page's core without a browser: every answer of the session is JSON that gives back what
 // was typed, the count's steps are the form's own, a save writes a file the program opens
-// again, and the estimate is named as a document the way the window names it.
+// again, the estimate is named as a document the way the window names it, and the order sheet
+// is the calculation's, made again at once as its settings change.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "estimate_file/estimate_file.h"
 #include "form/estimate_form.h"
+#include "order/order_sheet.h"
 #include "web/core/form_page.h"
 #include "web/core/page_session.h"
 
@@ -402,6 +406,237 @@ TEST(NewEstimate, IsUnsavedOnlyWhileItDiffersFromTheStart) {
   EXPECT_EQ(state["title"], Base());
   EXPECT_FALSE(state["unsaved"].get<bool>());
   EXPECT_EQ(page.SaveName(), "Расчёт.blockcalc");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The order sheet on the page: made from the calculation the report shows, with the settings as
+// they are; its settings change it at once and leave the report up to date, the building's
+// inputs reach it only through "Расчитать".
+
+using S = OrderSetting;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(in.good() || in.eof()) << path;
+  return text.str();
+}
+
+// The typical house: 10 x 8 x 3 m, two gables, six windows, two doors.
+void TypeHouse(PageSession& page) {
+  page.Type(F::Edit_b, "10");
+  page.Type(F::CSpinEdit_FrontCount, "2");
+  page.Type(F::Edit_FrontWidth, "8");
+  page.Type(F::Edit_FrontLong, "2,5");
+  page.Type(F::CSpinEdit_WindowCount, "6");
+  page.Pick(F::ComboBox_Window, 1);
+  page.Type(F::CSpinEdit_DoorCount, "2");
+  page.Pick(F::ComboBox_Door, 3);
+}
+
+// The sheet as the page must carry it: the core's own texts of `sheet`, every one of them.
+Json Carried(const OrderSheet& sheet) {
+  Json lines = Json::array();
+  for (const OrderLine& line : sheet.Lines) {
+    lines.push_back({{"what", line.What},
+                     {"quantity", line.QuantityText},
+                     {"price", line.PriceText},
+                     {"cost", line.CostText},
+                     {"priced", line.Cost.has_value()},
+                     {"note", line.NoteText}});
+  }
+  Json summary = Json::array();
+  for (const OrderSummaryLine& line : sheet.Summary) summary.push_back({line.Label, line.Value});
+  return {{"ready", sheet.Ready()},     {"reason", sheet.Reason},
+          {"refusals", sheet.Refusals}, {"lines", lines},
+          {"total", sheet.TotalText},   {"notes", sheet.Notes},
+          {"summary", summary},         {"print", OrderSheetPrintLines(sheet)}};
+}
+
+// Every setting's text or item and refusal, as the form holds them.
+Json SettingsOf(const EstimateForm& form) {
+  Json settings = Json::object();
+  for (const OrderSettingInfo& info : kOrderSettings) {
+    Json setting = Json::object();
+    if (info.Kind == OrderSettingKind::List) {
+      setting["item"] = form.OrderSettingItem(info.Setting);
+    } else {
+      setting["text"] = form.OrderSettingText(info.Setting);
+    }
+    setting["refusal"] = form.OrderSettingRefusal(info.Setting);
+    settings[std::string(info.Key)] = setting;
+  }
+  return settings;
+}
+
+TEST(OrderSheetOnThePage, IsTheCalculationsWithTheSettingsAsTheyAre) {
+  PageSession page;
+  Json state = Parsed(page.State());
+  // Before any calculation: the settings at their defaults, and no sheet.
+  EXPECT_EQ(state["order"]["settings"], SettingsOf(EstimateForm()));
+  EXPECT_EQ(state["order"]["settings"].size(), kOrderSettingCount);
+  EXPECT_FALSE(state["order"].contains("sheet"));
+  EXPECT_EQ(state["order"]["outdated"], "");
+  EXPECT_TRUE(page.OrderCsv().empty());
+  TypeHouse(page);
+  Parsed(page.Type(F::Edit_BrickPrice, "150"));
+  EXPECT_FALSE(Parsed(page.TypeOrderSetting(S::BagPrice, "420")).contains("sheet"));
+
+  state = Parsed(page.Calculate());
+  const EstimateInput calculated = page.Form().ReadInput();
+  const OrderSheet first = CalculateOrderSheet(calculated, page.Form().Order());
+  ASSERT_TRUE(first.Ready());
+  EXPECT_EQ(state["order"]["sheet"], Carried(first));
+  EXPECT_EQ(state["order"]["sheet"]["summary"].size(), 3U);
+  EXPECT_EQ(state["order"]["described"], Json(DescribeOrderSettings(page.Form().Order())));
+  EXPECT_EQ(page.OrderCsv(), OrderSheetCsv(first));
+  const Json report = state["report"];
+  const Json printed = state["print"]["inputs"];
+
+  // A setting typed: the sheet made again at once, the report up to date and unchanged.
+  state = Parsed(page.TypeOrderSetting(S::BlockReserve, "10"));
+  const OrderSheet reserved = CalculateOrderSheet(calculated, page.Form().Order());
+  EXPECT_EQ(state["order"]["sheet"], Carried(reserved));
+  EXPECT_NE(state["order"]["sheet"]["print"], Carried(first)["print"]);
+  EXPECT_EQ(state["outdated"], "");
+  EXPECT_EQ(state["order"]["outdated"], "");
+  EXPECT_EQ(state["report"], report);
+  EXPECT_EQ(state["order"]["settings"]["blockReserve"]["text"], "10");
+  EXPECT_EQ(state["order"]["described"], Json(DescribeOrderSettings(page.Form().Order())));
+  state = Parsed(page.PickOrderSetting(S::BuyBy, kBuyLoose));
+  const OrderSheet loose = CalculateOrderSheet(calculated, page.Form().Order());
+  EXPECT_EQ(state["order"]["sheet"], Carried(loose));
+  EXPECT_EQ(state["order"]["settings"]["buyBy"]["item"], kBuyLoose);
+  EXPECT_EQ(state["outdated"], "");
+  EXPECT_TRUE(state["unsaved"].get<bool>());
+
+  // A building field typed: the report and the sheet say they are outdated, and stay the
+  // calculation's; a setting typed then still applies at once, to the calculated house.
+  state = Parsed(page.Type(F::Edit_h, "4,5"));
+  EXPECT_NE(state["outdated"], "");
+  EXPECT_EQ(state["order"]["outdated"], std::string(kOutdatedOrder));
+  EXPECT_EQ(state["order"]["sheet"], Carried(loose));
+  EXPECT_EQ(state["print"]["inputs"], printed);
+  state = Parsed(page.TypeOrderSetting(S::BlockReserve, "3"));
+  EXPECT_EQ(state["order"]["sheet"], Carried(CalculateOrderSheet(calculated, page.Form().Order())));
+  EXPECT_EQ(state["order"]["outdated"], std::string(kOutdatedOrder));
+  EXPECT_EQ(state["print"]["inputs"], printed);
+  EXPECT_EQ(page.OrderCsv(), OrderSheetCsv(CalculateOrderSheet(calculated, page.Form().Order())));
+
+  // Calculated again: the new house's sheet, nothing outdated.
+  state = Parsed(page.Calculate());
+  const OrderSheet taller = CalculateOrderSheet(page.Form().ReadInput(), page.Form().Order());
+  EXPECT_EQ(state["order"]["sheet"], Carried(taller));
+  EXPECT_NE(state["order"]["sheet"]["print"], Carried(loose)["print"]);
+  EXPECT_EQ(state["order"]["outdated"], "");
+
+  // A new estimate: no sheet again.
+  state = Parsed(page.New());
+  EXPECT_FALSE(state["order"].contains("sheet"));
+  EXPECT_EQ(state["order"]["settings"], SettingsOf(EstimateForm()));
+}
+
+TEST(OrderSheetOnThePage, SaysWhyThereIsNone) {
+  PageSession page;
+  Parsed(page.Calculate());
+  // A refused setting: marked with its reason, and the sheet says why it is not made.
+  Json state = Parsed(page.TypeOrderSetting(S::BlockReserve, "40"));
+  const std::string refusal = page.Form().OrderSettingRefusal(S::BlockReserve);
+  ASSERT_FALSE(refusal.empty());
+  EXPECT_EQ(state["order"]["settings"]["blockReserve"]["refusal"], refusal);
+  EXPECT_EQ(state["order"]["settings"]["palletVolume"]["refusal"], "");
+  const Json& sheet = state["order"]["sheet"];
+  EXPECT_FALSE(sheet["ready"].get<bool>());
+  EXPECT_EQ(sheet["refusals"], Json::array({refusal}));
+  EXPECT_EQ(sheet["summary"], Json::array({{std::string(kOrderSheetCaption), sheet["reason"]}}));
+  EXPECT_EQ(state["outdated"], "");
+  state = Parsed(page.TypeOrderSetting(S::BlockReserve, "5"));
+  EXPECT_TRUE(state["order"]["sheet"]["ready"].get<bool>());
+  EXPECT_EQ(state["order"]["settings"]["blockReserve"]["refusal"], "");
+
+  // A calculation's fault, after the report was emptied: no sheet, and why.
+  page.Type(F::Edit_BrickHeight, "0");
+  state = Parsed(page.Calculate());
+  ASSERT_TRUE(state.contains("error"));
+  const OrderSheet faulted = CalculateOrderSheet(page.Form().ReadInput(), page.Form().Order());
+  EXPECT_EQ(faulted.Status, OrderSheetStatus::CalculationFault);
+  EXPECT_EQ(state["order"]["sheet"], Carried(faulted));
+  EXPECT_EQ(state["order"]["sheet"]["print"],
+            Json::array({std::string(kOrderSheetCaption), faulted.Reason}));
+}
+
+TEST(OrderSheetOnThePage, KeepsItsSettingsInTheFile) {
+  PageSession page;
+  TypeHouse(page);
+  page.TypeOrderSetting(S::BlockReserve, "7,5");
+  page.TypeOrderSetting(S::TripPrice, "15 000");
+  page.PickOrderSetting(S::Binder, kBinderGlue);
+  const Json typed = Parsed(page.Calculate());
+  const std::string bytes = page.Save();
+  EXPECT_EQ(ReadEstimateFile(bytes).Order, page.Form().Order());
+  PageSession reopened;
+  const Json opened = Parsed(reopened.Open("Дом.blockcalc", bytes));
+  EXPECT_FALSE(opened.contains("error"));
+  EXPECT_EQ(opened["order"]["settings"], typed["order"]["settings"]);
+  EXPECT_EQ(opened["order"]["settings"], SettingsOf(page.Form()));
+  EXPECT_EQ(opened["order"]["settings"]["tripPrice"]["text"], "15 000");
+  EXPECT_EQ(opened["order"]["sheet"], typed["order"]["sheet"]);
+  EXPECT_EQ(reopened.Save(), bytes);
+
+  // A file of the first version opens with the settings at their defaults.
+  const Json old = Parsed(
+      reopened.Open("estimate-version-1.blockcalc",
+                    ReadFile(std::string(BLOCKCALC_TEST_DATA) + "/estimate-version-1.blockcalc")));
+  EXPECT_FALSE(old.contains("error"));
+  EXPECT_EQ(old["order"]["settings"], SettingsOf(EstimateForm()));
+  EXPECT_EQ(old["order"]["sheet"],
+            Carried(CalculateOrderSheet(reopened.Form().ReadInput(), OrderSettings::Defaults())));
+}
+
+// The shared table of order cases (which the browser test runs through the page and the
+// desktop's test through the window): the page's core gives each case's sheet and summary, the
+// actions followed by "Расчитать".
+TEST(OrderSheetOnThePage, GivesTheSharedCasesSheets) {
+  const Json table = Json::parse(ReadFile(std::string(BLOCKCALC_WEB_CASES) + "/orders.json"));
+  ASSERT_FALSE(table["cases"].empty());
+  for (const Json& c : table["cases"]) {
+    const std::string name = c["name"];
+    SCOPED_TRACE(name);
+    PageSession page;
+    for (const Json& action : c["do"]) {
+      const std::string verb = action[0];
+      const std::string target = action[1];
+      if (verb == "setting" || verb == "settingPick") {
+        const auto setting = OrderSettingForKey(target);
+        ASSERT_TRUE(setting) << target;
+        if (verb == "setting") {
+          Parsed(page.TypeOrderSetting(*setting, action[2].get<std::string>()));
+        } else {
+          Parsed(page.PickOrderSetting(*setting, action[2].get<int>()));
+        }
+        continue;
+      }
+      const auto field = FieldNamed(target);
+      ASSERT_TRUE(field) << target;
+      if (verb == "type") {
+        Parsed(page.Type(*field, action[2].get<std::string>()));
+      } else if (verb == "pick") {
+        Parsed(page.Pick(*field, action[2].get<int>()));
+      } else if (verb == "click") {
+        Parsed(page.Tick(*field, !page.Form().Ticked(*field)));
+      } else if (verb == "step") {
+        Parsed(page.Step(*field, action[2].get<int>()));
+      } else if (verb == "leave") {
+        Parsed(page.Leave(*field));
+      } else {
+        FAIL() << "no such action " << verb;
+      }
+    }
+    const Json state = Parsed(page.Calculate());
+    EXPECT_EQ(state["order"]["sheet"]["print"], c["sheet"]);
+    EXPECT_EQ(state["order"]["sheet"]["summary"], c["summary"]);
+  }
 }
 
 }  // namespace

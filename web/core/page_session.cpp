@@ -68,12 +68,37 @@ std::string PageSession::Changed() {
   return State();
 }
 
+std::string PageSession::TypeOrderSetting(OrderSetting setting, std::string_view text) {
+  form_.TypeOrderSetting(setting, text);
+  MakeSheet();
+  return State();
+}
+
+std::string PageSession::PickOrderSetting(OrderSetting setting, int item) {
+  form_.PickOrderSetting(setting, item);
+  MakeSheet();
+  return State();
+}
+
+void PageSession::MakeSheet() {
+  if (!calculation_) {
+    sheet_.reset();
+    return;
+  }
+  sheet_ = MakeOrderSheet(calculation_->Input, calculation_->Report, form_.Order());
+}
+
 std::string PageSession::Calculate() {
-  const CalculationReport report = RunCalculation(form_.ReadInput());
-  // The box is emptied and refilled only once the calculation got that far.
+  const EstimateInput input = form_.ReadInput();
+  ReportData data = CalculateReportData(input);
+  const CalculationReport report = RenderReport(data);
+  // The box is emptied and refilled only once the calculation got that far; the sheet goes
+  // with the report it is made from.
   if (report.Cleared) {
     report_ = report.Lines;
     calculated_.Record(form_.Values());
+    calculation_ = Calculation{input, std::move(data)};
+    MakeSheet();
   }
   if (!report.Fault) return State();
   const ErrorBox error{kApplicationName, Sentence(report.Fault->what())};
@@ -84,6 +109,8 @@ std::string PageSession::New() {
   form_.New();
   report_.clear();
   calculated_.Clear();
+  calculation_.reset();
+  sheet_.reset();
   document_ = DocumentName();
   comparison_.SetPrices(form_.BlockPrices());
   return Changed();
@@ -123,6 +150,16 @@ std::string PageSession::ComparisonCsvName(int year, int month, int day) {
   char date[32];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
   return std::string("Сравнение блоков ") + date + ".csv";
+}
+
+std::string PageSession::OrderCsv() const {
+  return sheet_ ? OrderSheetCsv(*sheet_) : std::string();
+}
+
+std::string PageSession::OrderCsvName(int year, int month, int day) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+  return std::string(kOrderSheetCaption) + " " + date + ".csv";
 }
 
 std::vector<std::string> PageSession::DescribedInputs() const {
@@ -241,6 +278,7 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave,
   json.Key("inputs").Strings(DescribedInputs());
   json.Key("note").String(calculated_.HasResult() ? "" : kNotCalculated);
   json.EndObject();
+  WriteOrder(json);
   if (error) {
     json.Key("error").BeginObject();
     json.Key("caption").String(error->Caption);
@@ -286,6 +324,54 @@ std::string PageSession::StateWith(const ErrorBox* error, bool askToSave,
   }
   json.EndObject();
   return json.Take();
+}
+
+void PageSession::WriteOrder(JsonText& json) const {
+  json.Key("order").BeginObject();
+  json.Key("settings").BeginObject();
+  for (const OrderSettingInfo& info : kOrderSettings) {
+    json.Key(info.Key).BeginObject();
+    if (info.Kind == OrderSettingKind::List) {
+      json.Key("item").Int(form_.OrderSettingItem(info.Setting));
+    } else {
+      json.Key("text").String(form_.OrderSettingText(info.Setting));
+    }
+    json.Key("refusal").String(form_.OrderSettingRefusal(info.Setting));
+    json.EndObject();
+  }
+  json.EndObject();
+  // What paper says the sheet was made with: the settings as they are, which the sheet follows.
+  json.Key("described").Strings(DescribeOrderSettings(form_.Order()));
+  json.Key("outdated").String(sheet_ && calculated_.Outdated(form_.Values()) ? kOutdatedOrder : "");
+  if (sheet_) {
+    const OrderSheet& sheet = *sheet_;
+    json.Key("sheet").BeginObject();
+    json.Key("ready").Bool(sheet.Ready());
+    json.Key("reason").String(sheet.Reason);
+    json.Key("refusals").Strings(sheet.Refusals);
+    json.Key("lines").BeginArray();
+    for (const OrderLine& line : sheet.Lines) {
+      json.BeginObject();
+      json.Key("what").String(line.What);
+      json.Key("quantity").String(line.QuantityText);
+      json.Key("price").String(line.PriceText);
+      json.Key("cost").String(line.CostText);
+      json.Key("priced").Bool(line.Cost.has_value());
+      json.Key("note").String(line.NoteText);
+      json.EndObject();
+    }
+    json.EndArray();
+    json.Key("total").String(sheet.TotalText);
+    json.Key("notes").Strings(sheet.Notes);
+    json.Key("summary").BeginArray();
+    for (const OrderSummaryLine& line : sheet.Summary) {
+      json.BeginArray().String(line.Label).String(line.Value).EndArray();
+    }
+    json.EndArray();
+    json.Key("print").Strings(OrderSheetPrintLines(sheet));
+    json.EndObject();
+  }
+  json.EndObject();
 }
 
 }  // namespace blockcalc::web

@@ -1,20 +1,30 @@
 #pragma once
 
 // One estimate as the page works on it: the form model with its rules, the report as the
-// page shows it, the document (its name, what is unsaved) and the comparison. Every call is
-// one thing the user did, and answers with what the page must show now, as JSON text, so
-// that the page's script only copies it into the document.
+// page shows it, the order sheet beside it, the document (its name, what is unsaved) and the
+// comparison. Every call is one thing the user did, and answers with what the page must show
+// now, as JSON text, so that the page's script only copies it into the document.
+//
+// The order sheet is made from the calculation the report shows, as the report is: the
+// building's, openings' and block's inputs reach it through "Расчитать", while the buyer's
+// settings apply to it at once (they change no line of the report, and leave it up to date).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "comparison/comparison_table.h"
+#include "engine/estimate.h"
 #include "form/calculated_inputs.h"
 #include "form/document_name.h"
 #include "form/estimate_form.h"
+#include "order/order_sheet.h"
+#include "report/report_lines.h"
 
 namespace blockcalc::web {
+
+class JsonText;
 
 class PageSession {
  public:
@@ -27,8 +37,13 @@ class PageSession {
   std::string Step(Field count, int steps);
   std::string Leave(Field count);
 
-  // "Расчитать": State() with the report and, where the calculation faulted, the error box's
-  // caption and text.
+  // A setting of the order sheet typed or picked: the sheet made again at once, from the
+  // calculation shown. Each answers with State().
+  std::string TypeOrderSetting(OrderSetting setting, std::string_view text);
+  std::string PickOrderSetting(OrderSetting setting, int item);
+
+  // "Расчитать": State() with the report and the order sheet and, where the calculation
+  // faulted, the error box's caption and text.
   std::string Calculate();
 
   // A file opened, chosen or dropped: shown and calculated, as the window opens one; refused
@@ -59,8 +74,10 @@ class PageSession {
   // What the page shows: every input's text, item, tick and enabled state (a count's steps
   // as the form offers them), which groups are open, the report's lines and, while the inputs
   // are no longer those it was calculated from, the line that says so, the title, whether
-  // anything is unsaved, the file's name, what paper carries above the report, and the
-  // comparison while it is open.
+  // anything is unsaved, the file's name, what paper carries above the report, the order
+  // sheet's settings (each text or item and its refusal) and, once anything is calculated, its
+  // sheet (lines, total, notes, summary, or the reason there is none, and its printed lines),
+  // and the comparison while it is open.
   std::string State() const;
 
   // The comparison: opened (computed for the form as it is), closed, a price typed in row
@@ -73,10 +90,18 @@ class PageSession {
   // The file name a download of the table is offered under, for the day given.
   static std::string ComparisonCsvName(int year, int month, int day);
 
+  // The order sheet shown, as the desktop writes it for a spreadsheet; empty before any
+  // calculation.
+  std::string OrderCsv() const;
+  // The file name a download of the sheet is offered under, for the day given.
+  static std::string OrderCsvName(int year, int month, int day);
+
   const EstimateForm& Form() const { return form_; }
   const DocumentName& Document() const { return document_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
   const ComparisonTable& Comparison() const { return comparison_; }
+  // The order sheet of the calculation shown; nothing before any.
+  const std::optional<OrderSheet>& Sheet() const { return sheet_; }
 
  private:
   struct ErrorBox {
@@ -95,10 +120,21 @@ class PageSession {
   // The inputs the report was calculated from (before any, the inputs now), in lines, as the
   // estimate file describes them.
   std::vector<std::string> DescribedInputs() const;
+  // The order sheet of the calculation shown, with the settings as they are now.
+  void MakeSheet();
+  void WriteOrder(JsonText& json) const;
+
+  // The calculation the report shows, which the order sheet is made from.
+  struct Calculation {
+    EstimateInput Input;
+    ReportData Report;
+  };
 
   EstimateForm form_;
   std::vector<std::string> report_;
   CalculatedInputs calculated_;  // what report_ was calculated from
+  std::optional<Calculation> calculation_;
+  std::optional<OrderSheet> sheet_;
   DocumentName document_;
   ComparisonTable comparison_;
   bool comparing_ = false;
@@ -112,6 +148,11 @@ inline constexpr std::string_view kProgramName = "Калькулятор пол�
 // Above a report whose inputs have changed since it was calculated.
 inline constexpr std::string_view kOutdatedReport =
     "Данные изменены после расчёта\u00A0— отчёт ниже относится к прежним данным. Нажмите "
+    "«Расчитать».";
+// Above the order sheet while the report is outdated: the sheet is made from the same
+// calculation.
+inline constexpr std::string_view kOutdatedOrder =
+    "Данные изменены после расчёта\u00A0— заказ ниже составлен по прежним данным. Нажмите "
     "«Расчитать».";
 
 }  // namespace blockcalc::web

@@ -1,7 +1,7 @@
 // The page's view: it forwards what the user does to the core (the same C++ as the desktop
 // window, compiled to WebAssembly) and shows what the core answers. No rule of the estimate
-// lives here: texts, enabled states, open groups, the report, its faults and the comparison
-// all come from the core.
+// lives here: texts, enabled states, open groups, the report, its faults, the order sheet and
+// its settings, and the comparison all come from the core.
 'use strict';
 
 (() => {
@@ -12,6 +12,9 @@
   let core = null;
   let names = [];
   const fieldOf = new Map();  // control name -> the core's number for it
+  let orderKeys = [];         // the order sheet's settings, by the core's numbers
+  const settingOf = new Map();  // a setting's input's id -> the core's number for it
+  let shownSheet = null;
   let shown = null;           // the core's last answer, as shown
   let shownReport = null;
   let lastFocus = null;
@@ -147,6 +150,7 @@
         return item;
       }));
     }
+    showOrder(state.order, before.order);
     showComparison(state.comparison);
     shown = state;
     if (state.error) showError(state.error);
@@ -169,6 +173,124 @@
     lastFocus = document.activeElement;
     if (!box.open) box.showModal();
     $('ErrorBoxOk').focus();
+  }
+
+  // --- the order sheet -------------------------------------------------------------------
+
+  const settingId = (key) => `Order_${key}`;
+
+  function textElement(tag, text) {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    return element;
+  }
+
+  // A setting as the core holds it, marked with the core's reason while it is refused.
+  function showSetting(key, s) {
+    const input = $(settingId(key));
+    if ('text' in s && input.value !== s.text) input.value = s.text;
+    if ('item' in s && input.selectedIndex !== s.item) input.selectedIndex = s.item;
+    const refusal = $(`${settingId(key)}-refusal`);
+    if (refusal.textContent === s.refusal && refusal.hidden === (s.refusal === '')) return;
+    refusal.textContent = s.refusal;
+    refusal.hidden = s.refusal === '';
+    input.setAttribute('aria-invalid', String(s.refusal !== ''));
+    input.closest('.row').classList.toggle('refused', s.refusal !== '');
+  }
+
+  function showOrder(order, before) {
+    const was = before || { settings: {} };
+    for (const key of orderKeys) {
+      const s = order.settings[key];
+      const w = was.settings[key];
+      if (!w || w.text !== s.text || w.item !== s.item || w.refusal !== s.refusal ||
+          ('text' in s && $(settingId(key)).value !== s.text)) {
+        showSetting(key, s);
+      }
+    }
+    if (was.outdated !== order.outdated) {
+      $('OrderOutdated').textContent = order.outdated;
+      $('OrderSheet').dataset.outdated = String(order.outdated !== '');
+    }
+    const sheet = JSON.stringify([order.sheet || null, order.described]);
+    if (sheet !== shownSheet) {
+      shownSheet = sheet;
+      showSheet(order.sheet, order.described);
+    }
+  }
+
+  // The summary above the report, the whole sheet below the form (or why there is none), and
+  // what paper carries of it: the core's texts as they come.
+  function showSheet(sheet, described) {
+    $('OrderSummary').hidden = !sheet;
+    $('OrderNone').hidden = !!sheet;
+    $('OrderUnmade').hidden = !sheet || sheet.ready;
+    $('OrderMade').hidden = !sheet || !sheet.ready;
+    $('OrderCommands').hidden = !sheet;
+    $('PrintOrder').hidden = !sheet;
+    if (!sheet) return;
+    $('SummaryLines').replaceChildren(...sheet.summary.flatMap(([label, value]) =>
+      [textElement('dt', label), textElement('dd', value)]));
+    $('OrderReason').textContent = sheet.reason;
+    $('OrderRefusals').replaceChildren(...sheet.refusals.map((r) => textElement('li', r)));
+    $('TableOrder').tBodies[0].replaceChildren(...sheet.lines.map(orderRow));
+    $('OrderTotal').textContent = sheet.total;
+    $('OrderNotes').replaceChildren(...sheet.notes.map((n) => textElement('li', n)));
+    $('PrintOrderHeading').textContent = sheet.print[0];
+    $('PrintOrderSettings').replaceChildren(...described.map((l) => textElement('li', l)));
+    $('PrintOrderLines').replaceChildren(...sheet.print.slice(1).map((l) => textElement('li', l)));
+  }
+
+  // A line of the sheet: a row of the table, or a card on a narrow screen, where each value
+  // shows its column's heading (data-label) beside it.
+  function orderRow(line) {
+    const labels = [...$('TableOrder').tHead.rows[0].cells].map((th) => th.textContent);
+    const tr = document.createElement('tr');
+    tr.setAttribute('role', 'row');
+    const what = textElement('th', line.what);
+    what.scope = 'row';
+    what.setAttribute('role', 'rowheader');
+    tr.append(what);
+    [['quantity', 'number'], ['price', 'price'], ['cost', 'number'], ['note', 'note']]
+      .forEach(([key, kind], i) => {
+        const td = textElement('td', line[key]);
+        td.setAttribute('role', 'cell');
+        td.className = kind;
+        td.dataset.label = labels[i + 1];
+        tr.append(td);
+      });
+    if (!line.priced) tr.cells[3].classList.add('unpriced');
+    return tr;
+  }
+
+  function saveOrderCsv() {
+    const now = new Date();
+    const name = answer(core._bc_order_csv_name(now.getFullYear(), now.getMonth() + 1, now.getDate()));
+    download(answerBytes(core._bc_order_csv()), name, 'text/csv');
+  }
+
+  function onOrderInput(event) {
+    const target = event.target;
+    const setting = settingOf.get(target.id);
+    if (setting === undefined || target.tagName !== 'INPUT') return;
+    giveText(target.value);
+    act(() => core._bc_order_type(setting));
+  }
+
+  function onOrderChange(event) {
+    const target = event.target;
+    const setting = settingOf.get(target.id);
+    if (setting !== undefined && target.tagName === 'SELECT') {
+      act(() => core._bc_order_pick(setting, target.selectedIndex));
+    }
+  }
+
+  // "Весь заказ и его настройки": the sheet's heading brought into view, with the focus, so
+  // that Tab goes on into the sheet.
+  function showWholeOrder() {
+    const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
+    $('OrderSheet').scrollIntoView({ block: 'start', behavior: still ? 'auto' : 'smooth' });
+    $('OrderHeading').focus({ preventScroll: true });
   }
 
   // --- the comparison --------------------------------------------------------------------
@@ -426,15 +548,17 @@
     bringReportIntoView();
   }
 
-  // After "Расчитать" the report is on the screen: where it stands below the form (a narrow
-  // screen) or was scrolled past, the page goes to its top. Only the view moves, not the
-  // focus: the live region reads the report out once.
+  // After "Расчитать" the answer is on the screen: where it stands below the form (a narrow
+  // screen) or was scrolled past, the page goes to the top of the order's summary above the
+  // report (or of the report, where there is no summary). Only the view moves, not the focus:
+  // the live region reads the report out once.
   function bringReportIntoView() {
-    const report = document.querySelector('.report');
-    const top = report.getBoundingClientRect().top;
+    const summary = $('OrderSummary');
+    const first = summary.hidden ? document.querySelector('.report') : summary;
+    const top = first.getBoundingClientRect().top;
     if (top >= 0 && top <= innerHeight / 2) return;
     const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
-    report.scrollIntoView({ block: 'start', behavior: still ? 'auto' : 'smooth' });
+    first.scrollIntoView({ block: 'start', behavior: still ? 'auto' : 'smooth' });
   }
 
   // A hint shows below its row, in the page's flow, while its button is pressed: it pushes the
@@ -531,6 +655,22 @@
       if (heading) act(() => core._bc_heading(Number(heading.dataset.column)));
     });
     $('ButtonSaveCsv').addEventListener('click', saveCsv);
+    orderKeys = answer(core._bc_order_settings()).split('\n');
+    orderKeys.forEach((key, i) => settingOf.set(settingId(key), i));
+    const order = $('FormOrder');
+    order.addEventListener('input', onOrderInput);
+    order.addEventListener('change', onOrderChange);
+    // Settings apply as they are typed: Enter submits nothing and calculates nothing.
+    order.addEventListener('submit', (event) => event.preventDefault());
+    order.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && event.target.tagName === 'INPUT') event.preventDefault();
+    });
+    order.addEventListener('click', (event) => {
+      const hint = event.target.closest('.hint-toggle');
+      if (hint) toggleHint(hint);
+    });
+    $('ButtonSaveOrderCsv').addEventListener('click', saveOrderCsv);
+    $('ButtonShowOrder').addEventListener('click', showWholeOrder);
     $('MenuItem_New').addEventListener('click', newEstimate);
     $('MenuItem_Save').addEventListener('click', save);
     $('ButtonShareLink').addEventListener('click', shareLink);
@@ -567,6 +707,7 @@
     window.addEventListener('resize', fitReport);
     act(() => core._bc_state());
     form.inert = false;
+    order.inert = false;
     openAddressLink();
     document.documentElement.dataset.ready = 'true';
     performance.mark('blockcalc-usable');
