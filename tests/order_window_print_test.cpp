@@ -37,11 +37,12 @@ class OrderWindowPrintTest : public QObject {
   QStringList errors_;
   QStringList dialogs_;  // the printer each print dialog opened with
 
+  // The sheet opened with its key; none when it did not show. (A test fails rather than
+  // aborts without it, so that its spooler is stopped.)
   OrderSheetWindow* Open() {
     QTest::keyClick(form_->windowHandle(), Qt::Key_L, Qt::ControlModifier);
     auto* window = form_->findChild<OrderSheetWindow*>(QStringLiteral("FormOrder"));
-    if (!window || !QTest::qWaitForWindowExposed(window)) qFatal("the order sheet did not show");
-    return window;
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
   }
 
  private slots:
@@ -79,6 +80,7 @@ class OrderWindowPrintTest : public QObject {
     testing::Apply(*form_,
                    {{"Edit_b", "10"}, {"CSpinEdit_WindowCount", "2"}, {"ComboBox_Window", "2"}});
     OrderSheetWindow* window = Open();
+    QVERIFY(window);
     testing::Type(Find<QLineEdit>(*window, QStringLiteral("Edit_BagPrice")), QStringLiteral("450"));
     SetPrintDialogHandler([this](QPrintDialog& dialog) {
       dialogs_.append(dialog.printer()->printerName());
@@ -115,6 +117,7 @@ class OrderWindowPrintTest : public QObject {
 
   void cancelledPrintsNothing() {
     OrderSheetWindow* window = Open();
+    QVERIFY(window);
     SetPrintDialogHandler([this](QPrintDialog& dialog) {
       dialogs_.append(dialog.printer()->printerName());
       return false;
