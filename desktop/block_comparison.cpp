@@ -1,19 +1,14 @@
 #include "desktop/block_comparison.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -22,13 +17,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
-#include <tuple>
 
 #include "desktop/dated_files.h"
 #include "desktop/error_box.h"
 #include "desktop/print/report_pdf.h"
 #include "desktop/qt_text.h"
 #include "desktop/user_dialogs.h"
+#include "desktop/window_placement.h"
 #include "files/whole_file.h"
 
 namespace blockcalc {
@@ -335,109 +330,10 @@ QSize BlockComparisonWindow::WholeTableSize(int rows) const {
   return {width, height};
 }
 
-QRect PlaceComparison(const QRect& available, const QRect& main, const QList<QRect>& inputs,
-                      const QSize& preferred, const QSize& minimum) {
-  // Beside the main window: the strips of the screen to its right, left, below and above.
-  const QRect strips[] = {
-      QRect(QPoint(main.right() + 1, available.top()), available.bottomRight()),
-      QRect(available.topLeft(), QPoint(main.left() - 1, available.bottom())),
-      QRect(QPoint(available.left(), main.bottom() + 1), available.bottomRight()),
-      QRect(available.topLeft(), QPoint(available.right(), main.top() - 1)),
-  };
-  const auto clamp = [](int at, int low, int high) { return std::max(low, std::min(at, high)); };
-  QRect beside;
-  for (int side = 0; side < 4; ++side) {
-    const QRect strip = strips[side].intersected(available);
-    if (strip.isEmpty()) continue;
-    const QSize size = preferred.boundedTo(strip.size());
-    if (size.width() < minimum.width() || size.height() < minimum.height()) continue;
-    // Next to the main window and level with it, as far as the strip lets it.
-    const int x = side == 0   ? strip.left()
-                  : side == 1 ? strip.right() - size.width() + 1
-                              : clamp(main.left(), strip.left(), strip.right() - size.width() + 1);
-    const int y = side == 2   ? strip.top()
-                  : side == 3 ? strip.bottom() - size.height() + 1
-                              : clamp(main.top(), strip.top(), strip.bottom() - size.height() + 1);
-    if (size.width() * size.height() > beside.width() * beside.height()) {
-      beside = QRect(QPoint(x, y), size);
-    }
-  }
-  if (!beside.isEmpty()) return beside;
-
-  // Over the main window. The fewest inputs are hidden at a place where an edge of the window
-  // meets an edge of an input, of the main window or of the screen: those are all tried.
-  const QSize size = preferred.boundedTo(available.size());
-  QList<int> xs{
-      available.left(), available.right() - size.width() + 1, main.left(),
-      main.right() + 1, main.left() - size.width(),           main.right() - size.width() + 1};
-  QList<int> ys{available.top(),
-                available.bottom() - size.height() + 1,
-                main.top(),
-                main.bottom() + 1,
-                main.top() - size.height(),
-                main.bottom() - size.height() + 1};
-  for (const QRect& input : inputs) {
-    xs << input.right() + 1 << input.left() - size.width();
-    ys << input.bottom() + 1 << input.top() - size.height();
-  }
-  QRect best;
-  std::tuple<qsizetype, qint64, qint64> bestScore{};
-  for (const int x0 : xs) {
-    for (const int y0 : ys) {
-      const QRect place(QPoint(clamp(x0, available.left(), available.right() - size.width() + 1),
-                               clamp(y0, available.top(), available.bottom() - size.height() + 1)),
-                        size);
-      const qsizetype hidden = std::count_if(inputs.begin(), inputs.end(),
-                                             [&](const QRect& r) { return r.intersects(place); });
-      const QRect over = place.intersected(main);
-      const QPoint away = place.center() - main.center();
-      const std::tuple<qsizetype, qint64, qint64> score{
-          hidden, qint64(over.width()) * over.height(), qint64(away.manhattanLength())};
-      if (best.isEmpty() || score < bestScore) {
-        best = place;
-        bestScore = score;
-      }
-    }
-  }
-  return best;
-}
-
 void BlockComparisonWindow::PlaceBesideMainWindow() {
   placed_ = true;
-  const QScreen* screen = mainWindow_ ? mainWindow_->screen() : this->screen();
-  if (!screen) return;
-  // Its frame is not known before it is shown: the main window's is the best guess.
-  const QMargins frame =
-      mainWindow_
-          ? QMargins(mainWindow_->geometry().left() - mainWindow_->frameGeometry().left(),
-                     mainWindow_->geometry().top() - mainWindow_->frameGeometry().top(),
-                     mainWindow_->frameGeometry().right() - mainWindow_->geometry().right(),
-                     mainWindow_->frameGeometry().bottom() - mainWindow_->geometry().bottom())
-          : QMargins();
-  const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-  QList<QRect> inputs;
-  QRect main;
-  if (mainWindow_) {
-    main = mainWindow_->frameGeometry();
-    for (QWidget* w : mainWindow_->findChildren<QWidget*>()) {
-      const bool input =
-          qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
-          qobject_cast<QAbstractSpinBox*>(w) ||
-          (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
-           !qobject_cast<QComboBox*>(w->parentWidget()));
-      if (!input || w->window() != mainWindow_ || !w->isVisible()) continue;
-      // Only what shows of it: the column scrolls.
-      const QRect shown = w->visibleRegion().boundingRect();
-      if (!shown.isEmpty()) inputs.append(QRect(w->mapToGlobal(shown.topLeft()), shown.size()));
-    }
-  }
-  const QSize preferred = WholeTableSize(model_->rowCount()) + frameSize;
-  const QSize minimum = WholeTableSize(6) + frameSize;
-  const QRect place =
-      PlaceComparison(screen->availableGeometry(), main, inputs, preferred, minimum);
-  // A top-level widget's position is that of its frame.
-  move(place.topLeft());
-  resize(place.size() - frameSize);
+  blockcalc::PlaceBesideMainWindow(*this, mainWindow_, WholeTableSize(model_->rowCount()),
+                                   WholeTableSize(6));
 }
 
 void BlockComparisonWindow::showEvent(QShowEvent* event) {

@@ -101,14 +101,6 @@ class BlockComparisonSort : public QSortFilterProxyModel {
   BlockComparisonModel* model_ = nullptr;
 };
 
-// Where the comparison opens, its frame included, on the screen's `available` area: beside the
-// main window's frame `main` in the largest strip of the screen that holds it at `minimum`
-// size or more (up to `preferred`); where no strip does, at `preferred` size (as much of it as
-// the screen holds) where it hides the fewest of the main window's `inputs`, then as little
-// of the main window as it can.
-QRect PlaceComparison(const QRect& available, const QRect& main, const QList<QRect>& inputs,
-                      const QSize& preferred, const QSize& minimum);
-
 // "Сравнение блоков": the table beside the main window, live, with copying, CSV and PDF.
 class BlockComparisonWindow : public QWidget {
   Q_OBJECT

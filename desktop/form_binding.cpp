@@ -97,6 +97,14 @@ void FormBinding::LeaveCount(Field count) {
   Edit([&](EstimateForm& form) { form.LeaveCount(count); }, false);
 }
 
+void FormBinding::TypeOrderSetting(OrderSetting setting, const QString& text) {
+  Edit([&](EstimateForm& form) { form.TypeOrderSetting(setting, ToUtf8(text)); }, false);
+}
+
+void FormBinding::PickOrderSetting(OrderSetting setting, int item) {
+  Edit([&](EstimateForm& form) { form.PickOrderSetting(setting, item); }, false);
+}
+
 void FormBinding::Open(const FormValues& values) {
   Edit([&](EstimateForm& form) { form.Open(values); }, true);
 }

@@ -47,6 +47,10 @@ class FormBinding : public QObject {
   void Tick(Field box, bool ticked);
   void StepCount(Field count, int steps);
   void LeaveCount(Field count);
+  // The order sheet's settings, typed and picked in its window: a change of the inputs when
+  // the setting changed.
+  void TypeOrderSetting(OrderSetting setting, const QString& text);
+  void PickOrderSetting(OrderSetting setting, int item);
 
   // The estimate as a document: an estimate opened, a new one, the counts made ready to be
   // saved, the prices typed in the comparison. Opening and a new estimate are changes of the
@@ -64,7 +68,7 @@ class FormBinding : public QObject {
 
  signals:
   // The inputs changed, and the bound controls show them: every other view follows (the
-  // groups' heights, the title's mark, the comparison).
+  // groups' heights, the title's mark, the comparison, the order sheet).
   void changed();
 
  private:

@@ -24,6 +24,7 @@
 #include "desktop/guide_window.h"
 #include "desktop/hints.h"
 #include "desktop/main_menu.h"
+#include "desktop/order_sheet_link.h"
 #include "desktop/print/report_print.h"
 #include "desktop/qt_text.h"
 #include "report/report_lines.h"
@@ -100,6 +101,7 @@ void TFormCalc::ConnectHandlers() {
     lengthEdit_->selectAll();
   });
   comparison_ = std::make_unique<BlockComparisonLink>(*this, *binding_);
+  order_ = std::make_unique<OrderSheetLink>(*this, *binding_);
   menu_->WatchKeys();
 }
 
@@ -196,6 +198,10 @@ void TFormCalc::MenuItem_GuideClick() {
 
 void TFormCalc::MenuItem_CompareClick() {
   comparison_->Show();
+}
+
+void TFormCalc::MenuItem_OrderClick() {
+  order_->Show();
 }
 
 void TFormCalc::closeEvent(QCloseEvent* event) {

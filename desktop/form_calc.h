@@ -30,6 +30,7 @@ class EstimateForm;
 class FormBinding;
 class GuideWindow;
 class MainMenu;
+class OrderSheetLink;
 
 // The calculator's one window: the inputs of an estimate in a scrolling column at the left,
 // the report at the right.
@@ -37,8 +38,8 @@ class MainMenu;
 // The window is a view of the estimate form's model (EstimateForm): it lays out the controls,
 // binds each to its field, and shows what the model says; every rule between the inputs is
 // the model's. The estimate as a document (its file, its title, the questions) is
-// EstimateDocument's, the menu bar MainMenu's, and keeping the comparison in step
-// BlockComparisonLink's.
+// EstimateDocument's, the menu bar MainMenu's, and keeping the comparison and the order sheet in
+// step BlockComparisonLink's and OrderSheetLink's.
 //
 // Every control carries a fixed objectName (`Edit_b`, `CSpinEdit_WindowCount`, `RichEdit`):
 // the names the tests, the hints and the user documentation know the controls by, and the
@@ -115,6 +116,9 @@ class TFormCalc : public QWidget {
   void MenuItem_GuideClick();
   // "Сравнить блоки…": the comparison window beside this one, in step with the inputs.
   void MenuItem_CompareClick();
+  // "Что купить…": the order sheet beside this window, in step with the inputs, its settings
+  // edited in it.
+  void MenuItem_OrderClick();
   // The maker's site with the version, as the link opens it.
   static QString SiteAddress();
 
@@ -162,6 +166,7 @@ class TFormCalc : public QWidget {
   std::unique_ptr<MainMenu> menu_;
   std::unique_ptr<EstimateDocument> document_;
   std::unique_ptr<BlockComparisonLink> comparison_;
+  std::unique_ptr<OrderSheetLink> order_;
   GuideWindow* guide_ = nullptr;  // the window's child, made the first time it is asked for
 
   std::function<void()> firstCreateStep_;

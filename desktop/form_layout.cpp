@@ -109,6 +109,7 @@ void TFormCalc::BuildLayout() {
                                          .Print = [this] { MenuItem_PrintClick(); },
                                          .Exit = [this] { MenuItem_ExitClick(); },
                                          .Compare = [this] { MenuItem_CompareClick(); },
+                                         .Order = [this] { MenuItem_OrderClick(); },
                                          .Guide = [this] { MenuItem_GuideClick(); },
                                          .About = [this] { MenuItem_AboutClick(); },
                                      });

@@ -1,5 +1,5 @@
 // The report box's menu: copying the report, saving it as a PDF, printing it through the
-// print dialog.
+// print dialog, and the comparison and the order sheet of the estimate.
 
 #include <QAction>
 #include <QKeySequence>
@@ -12,6 +12,7 @@
 #include "desktop/dated_files.h"
 #include "desktop/error_box.h"
 #include "desktop/form_calc.h"
+#include "desktop/main_menu.h"
 #include "desktop/print/report_pdf.h"
 #include "desktop/print/report_print.h"
 #include "desktop/qt_text.h"
@@ -40,6 +41,9 @@ void TFormCalc::BuildReportMenu() {
   QAction* compareItem = add("MenuItem_ReportCompare", QStringLiteral("Сравнить блоки…"));
   compareItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   connect(compareItem, &QAction::triggered, this, &TFormCalc::MenuItem_CompareClick);
+  QAction* orderItem = add("MenuItem_ReportOrder", QStringLiteral("Что купить…"));
+  orderItem->setShortcut(OrderSheetKeys());
+  connect(orderItem, &QAction::triggered, this, &TFormCalc::MenuItem_OrderClick);
   connect(copyItem_, &QAction::triggered, reportBox_, &QTextEdit::copy);
   connect(selectAllItem_, &QAction::triggered, reportBox_, &QTextEdit::selectAll);
   connect(savePdfItem, &QAction::triggered, this, &TFormCalc::MenuItem_SavePdfClick);

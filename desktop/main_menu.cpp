@@ -99,6 +99,7 @@ MainMenu::MainMenu(QWidget& window, QLayout& client, Commands commands)
   QMenu* estimate = menu("MenuEstimate", QStringLiteral("&Расчёт"));
   item(estimate, "MenuItem_Compare", QStringLiteral("&Сравнить блоки…"),
        QKeySequence(Qt::CTRL | Qt::Key_B), c.Compare);
+  item(estimate, "MenuItem_Order", QStringLiteral("&Что купить…"), OrderSheetKeys(), c.Order);
   QMenu* help = menu("MenuHelp", QStringLiteral("&Справка"));
   QAction* guide = item(help, "MenuItem_Guide", QStringLiteral("&") + ToQString(kGuideName),
                         QKeySequence(Qt::Key_F1), c.Guide);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 
 #include <functional>
@@ -11,6 +12,12 @@ class QMenuBar;
 class QWidget;
 
 namespace blockcalc {
+
+// "Что купить…", in the menu bar and in the report box's menu: Ctrl+L. Ctrl+K, "купить", is
+// taken on Linux, where it deletes a field's text to the end of the line.
+inline QKeySequence OrderSheetKeys() {
+  return QKeySequence(Qt::CTRL | Qt::Key_L);
+}
 
 // The menu bar of the main window, all of it: the menus and their items, their keys, and the
 // menus from the keyboard on either layout (F10, Alt with a menu's letter of the Russian or
@@ -30,6 +37,7 @@ class MainMenu : public QObject {
     std::function<void()> Print;
     std::function<void()> Exit;
     std::function<void()> Compare;
+    std::function<void()> Order;
     std::function<void()> Guide;
     std::function<void()> About;
   };

@@ -1,6 +1,10 @@
 #include "desktop/window_placement.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace blockcalc {
 
@@ -155,6 +160,108 @@ void PlaceMainWindow(QWidget& window, QMenuBar& bar, const QPoint& designedFrame
   window.move(designedFrameTopLeft);
   window.resize(client->Designed());
   PlaceOnScreenWhenShown(window, designedFrameTopLeft, [client] { return client->Designed(); });
+}
+
+QRect PlaceBesideWindow(const QRect& available, const QRect& main, const QList<QRect>& inputs,
+                        const QSize& preferred, const QSize& minimum) {
+  // Beside the main window: the strips of the screen to its right, left, below and above.
+  const QRect strips[] = {
+      QRect(QPoint(main.right() + 1, available.top()), available.bottomRight()),
+      QRect(available.topLeft(), QPoint(main.left() - 1, available.bottom())),
+      QRect(QPoint(available.left(), main.bottom() + 1), available.bottomRight()),
+      QRect(available.topLeft(), QPoint(available.right(), main.top() - 1)),
+  };
+  const auto clamp = [](int at, int low, int high) { return std::max(low, std::min(at, high)); };
+  QRect beside;
+  for (int side = 0; side < 4; ++side) {
+    const QRect strip = strips[side].intersected(available);
+    if (strip.isEmpty()) continue;
+    const QSize size = preferred.boundedTo(strip.size());
+    if (size.width() < minimum.width() || size.height() < minimum.height()) continue;
+    // Next to the main window and level with it, as far as the strip lets it.
+    const int x = side == 0   ? strip.left()
+                  : side == 1 ? strip.right() - size.width() + 1
+                              : clamp(main.left(), strip.left(), strip.right() - size.width() + 1);
+    const int y = side == 2   ? strip.top()
+                  : side == 3 ? strip.bottom() - size.height() + 1
+                              : clamp(main.top(), strip.top(), strip.bottom() - size.height() + 1);
+    if (size.width() * size.height() > beside.width() * beside.height()) {
+      beside = QRect(QPoint(x, y), size);
+    }
+  }
+  if (!beside.isEmpty()) return beside;
+
+  // Over the main window. The fewest inputs are hidden at a place where an edge of the window
+  // meets an edge of an input, of the main window or of the screen: those are all tried.
+  const QSize size = preferred.boundedTo(available.size());
+  QList<int> xs{
+      available.left(), available.right() - size.width() + 1, main.left(),
+      main.right() + 1, main.left() - size.width(),           main.right() - size.width() + 1};
+  QList<int> ys{available.top(),
+                available.bottom() - size.height() + 1,
+                main.top(),
+                main.bottom() + 1,
+                main.top() - size.height(),
+                main.bottom() - size.height() + 1};
+  for (const QRect& input : inputs) {
+    xs << input.right() + 1 << input.left() - size.width();
+    ys << input.bottom() + 1 << input.top() - size.height();
+  }
+  QRect best;
+  std::tuple<qsizetype, qint64, qint64> bestScore{};
+  for (const int x0 : xs) {
+    for (const int y0 : ys) {
+      const QRect place(QPoint(clamp(x0, available.left(), available.right() - size.width() + 1),
+                               clamp(y0, available.top(), available.bottom() - size.height() + 1)),
+                        size);
+      const qsizetype hidden = std::count_if(inputs.begin(), inputs.end(),
+                                             [&](const QRect& r) { return r.intersects(place); });
+      const QRect over = place.intersected(main);
+      const QPoint away = place.center() - main.center();
+      const std::tuple<qsizetype, qint64, qint64> score{
+          hidden, qint64(over.width()) * over.height(), qint64(away.manhattanLength())};
+      if (best.isEmpty() || score < bestScore) {
+        best = place;
+        bestScore = score;
+      }
+    }
+  }
+  return best;
+}
+
+void PlaceBesideMainWindow(QWidget& window, const QWidget* mainWindow, const QSize& preferred,
+                           const QSize& minimum) {
+  const QScreen* screen = mainWindow ? mainWindow->screen() : window.screen();
+  if (!screen) return;
+  // Its frame is not known before it is shown: the main window's is the best guess.
+  const QMargins frame =
+      mainWindow ? QMargins(mainWindow->geometry().left() - mainWindow->frameGeometry().left(),
+                            mainWindow->geometry().top() - mainWindow->frameGeometry().top(),
+                            mainWindow->frameGeometry().right() - mainWindow->geometry().right(),
+                            mainWindow->frameGeometry().bottom() - mainWindow->geometry().bottom())
+                 : QMargins();
+  const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  QList<QRect> inputs;
+  QRect main;
+  if (mainWindow) {
+    main = mainWindow->frameGeometry();
+    for (QWidget* w : mainWindow->findChildren<QWidget*>()) {
+      const bool input =
+          qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+          qobject_cast<QAbstractSpinBox*>(w) ||
+          (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+           !qobject_cast<QComboBox*>(w->parentWidget()));
+      if (!input || w->window() != mainWindow || !w->isVisible()) continue;
+      // Only what shows of it: the column scrolls.
+      const QRect shown = w->visibleRegion().boundingRect();
+      if (!shown.isEmpty()) inputs.append(QRect(w->mapToGlobal(shown.topLeft()), shown.size()));
+    }
+  }
+  const QRect place = PlaceBesideWindow(screen->availableGeometry(), main, inputs,
+                                        preferred + frameSize, minimum + frameSize);
+  // A top-level widget's position is that of its frame.
+  window.move(place.topLeft());
+  window.resize(place.size() - frameSize);
 }
 
 }  // namespace blockcalc

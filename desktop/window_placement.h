@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -45,5 +46,18 @@ void PlaceOnScreenWhenShown(QWidget& window, const QPoint& designedFrameTopLeft,
 // the bar then gains a pixel), and the client area below it keeps the size it was given.
 void PlaceMainWindow(QWidget& window, QMenuBar& bar, const QPoint& designedFrameTopLeft,
                      const QSize& clientSize);
+
+// Where a window that works beside the main window opens, its frame included, on the screen's
+// `available` area: beside the main window's frame `main` in the largest strip of the screen
+// that holds it at `minimum` size or more (up to `preferred`); where no strip does, at
+// `preferred` size (as much of it as the screen holds) where it hides the fewest of the main
+// window's `inputs`, then as little of the main window as it can.
+QRect PlaceBesideWindow(const QRect& available, const QRect& main, const QList<QRect>& inputs,
+                        const QSize& preferred, const QSize& minimum);
+
+// The top-level `window` placed so, beside `mainWindow` and its inputs as they show now, with
+// a client area of `preferred` size, or at least `minimum` where the screen is short of room.
+void PlaceBesideMainWindow(QWidget& window, const QWidget* mainWindow, const QSize& preferred,
+                           const QSize& minimum);
 
 }  // namespace blockcalc

@@ -646,8 +646,16 @@ std::string PriceText(const OrderLine& line) {
   return Roubles(*line.Price) + " за " + line.PriceUnit;
 }
 
+// The quantity's unit after its number: "шт" for any count, the trips declined by theirs.
+std::string QuantityUnit(const OrderLine& line) {
+  if (line.Item == OrderItem::Delivery) {
+    return std::string(Plural(line.Quantity, "рейс", "рейса", "рейсов"));
+  }
+  return line.Unit;
+}
+
 void Render(OrderLine& line) {
-  line.QuantityText = WithUnit(Whole(line.Quantity), line.Unit);
+  line.QuantityText = WithUnit(Whole(line.Quantity), QuantityUnit(line));
   line.PriceText = PriceText(line);
   line.CostText = line.Cost ? Roubles(*line.Cost) : "нет цены";
   line.NoteText = Joined(line.Notes, "; ");

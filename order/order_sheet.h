@@ -82,7 +82,8 @@ struct OrderLine {
   std::optional<std::int64_t> Cost;   // kopecks; none: no price, and not in the total
   std::vector<std::string> Notes;     // how it was counted: "по отчёту 605 шт, …"
 
-  // As the sheet shows them («» mark the no-break spaces): «660 шт», «243,00 р за шт» or
+  // As the sheet shows them («» mark the no-break spaces): «660 шт» («2 рейса»: the unit
+  // declined where it is a word), «243,00 р за шт» or
   // «цена не указана», «160 380,00 р» or «нет цены», the notes joined by "; ".
   std::string QuantityText;
   std::string PriceText;

@@ -99,5 +99,63 @@ done
 [ -n "$guide" ] || { echo "the guide did not appear" >&2; exit 1; }
 sleep 0.5
 import -window "$guide" "$out/window-guide.png"
+
+# "Что купить" for the typical house that the order sheet's tests work out by hand: 10 x 8 x 3 m,
+# two gables of 8 x 2.5 m, six windows of the first preset size, two doors of the third, the
+# catalogue's 600*300*300 (D500) on a 5 mm joint, in a window started afresh; opened with
+# Ctrl+L, a price typed for every line into its settings.
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+"$app" >/dev/null 2>&1 &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name 'Калькулятор' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "the window did not appear again" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 0.5
+key ctrl+a; type_text 10
+key Tab; key ctrl+a; type_text 8
+key Tab; key ctrl+a; type_text 3
+# The block list, seven items down to 600*300*300 (D500); the joint two up to 5 mm.
+key Tab Tab
+key $(printf 'Down %.0s' $(seq 7))
+key $(printf 'Tab %.0s' $(seq 7))
+key Up Up
+key Tab Tab
+key ctrl+a; type_text 2
+key Tab; key ctrl+a; type_text 8
+key Tab; key ctrl+a; type_text 2,5
+key Tab Tab
+key ctrl+a; type_text 6
+key Tab Down
+key Tab Tab Tab Tab
+key ctrl+a; type_text 2
+key Tab Down Down Down
+xdotool key ctrl+l
+order=
+for _ in $(seq 100); do
+  order=$(xdotool search --onlyvisible --name '^Что купить$' 2>/dev/null | head -n 1 || true)
+  [ -n "$order" ] && break
+  sleep 0.05
+done
+[ -n "$order" ] || { echo "the order sheet did not appear" >&2; exit 1; }
+sleep 0.5
+# From the sheet's table into the settings, field by field in the sheet's order: the blocks'
+# price per m³, the pallet's deposit, the bag, the roll, the lintel, the trip.
+window=$order
+key $(printf 'Tab %.0s' $(seq 5)); key Down
+key Tab; type_text "4 500"
+key Tab; type_text 250
+key $(printf 'Tab %.0s' $(seq 7)); type_text 450
+key $(printf 'Tab %.0s' $(seq 4)); type_text "1 200"
+key $(printf 'Tab %.0s' $(seq 6)); type_text "1 250"
+key $(printf 'Tab %.0s' $(seq 4)); type_text "9 000"
+sleep 0.5
+import -window "$order" "$out/window-order.png"
 echo "written: $out/window-open.png $out/window-report.png $out/window-menu.png" \
-  "$out/window-file-menu.png $out/window-compare.png $out/window-guide.png"
+  "$out/window-file-menu.png $out/window-compare.png $out/window-guide.png" \
+  "$out/window-order.png"

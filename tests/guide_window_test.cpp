@@ -151,8 +151,8 @@ class GuideWindowTest : public QObject {
     QCOMPARE(guide->shortcut(), QKeySequence(Qt::Key_F1));
   }
 
-  // F1 wherever the keyboard is in the main window, or in the comparison beside it, and the
-  // menu item: the guide at its first heading, in the program's words.
+  // F1 wherever the keyboard is in the main window, or in the comparison or the order sheet
+  // beside it, and the menu item: the guide at its first heading, in the program's words.
   void opensAtItsFirstHeading_data() {
     QTest::addColumn<QString>("where");
     QTest::newRow("F1 in the first field") << QStringLiteral("Edit_b");
@@ -161,6 +161,7 @@ class GuideWindowTest : public QObject {
     QTest::newRow("F1 on a button") << QStringLiteral("ButtonCalc");
     QTest::newRow("F1 in the report") << QStringLiteral("RichEdit");
     QTest::newRow("F1 in the comparison") << QStringLiteral("FormCompare");
+    QTest::newRow("F1 in the order sheet") << QStringLiteral("FormOrder");
     QTest::newRow("Справка → Руководство") << QString();
   }
   void opensAtItsFirstHeading() {
@@ -169,11 +170,14 @@ class GuideWindowTest : public QObject {
       Find<QMenuBar>(*form_, QStringLiteral("MainMenu"))
           ->findChild<QAction*>(QStringLiteral("MenuItem_Guide"))
           ->trigger();
-    } else if (where == QLatin1String("FormCompare")) {
-      QTest::keyClick(form_->windowHandle(), Qt::Key_B, Qt::ControlModifier);
-      auto* compare = Find(*form_, where);
-      QVERIFY(QTest::qWaitForWindowActive(compare));
-      QTest::keyClick(compare->windowHandle(), Qt::Key_F1);
+    } else if (where.startsWith(QLatin1String("Form"))) {
+      // A window beside the main one, opened by its key.
+      QTest::keyClick(form_->windowHandle(),
+                      where == QLatin1String("FormCompare") ? Qt::Key_B : Qt::Key_L,
+                      Qt::ControlModifier);
+      auto* beside = Find(*form_, where);
+      QVERIFY(QTest::qWaitForWindowActive(beside));
+      QTest::keyClick(beside->windowHandle(), Qt::Key_F1);
     } else {
       QWidget* control = Find(*form_, where);
       control->setFocus();

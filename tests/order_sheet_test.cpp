@@ -480,6 +480,7 @@ struct DeliveryCase {
   SettingsChange settings;
   std::uint64_t cargoGrams;  // rounded up
   std::uint64_t trips;
+  const char* quantityText = nullptr;  // as the sheet writes the trips, where it is checked
 };
 
 void PrintTo(const DeliveryCase& c, std::ostream* os) {
@@ -500,6 +501,11 @@ TEST_P(Delivery, TakesTheTripsOfTheWeightOrOfThePlaces) {
   } else {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->Quantity, c.trips);
+    if (c.quantityText) {
+      EXPECT_EQ(line->QuantityText, Nb(c.quantityText));
+    }
+    // The spreadsheet's unit stays the word itself.
+    EXPECT_EQ(line->Unit, "рейс");
   }
 }
 
@@ -514,14 +520,15 @@ INSTANTIATE_TEST_SUITE_P(
         // lintels (2 × 1,3 + 6 × 1,7 = 12,8 m) × 26 / 0,6 = 554,67: 19 664,67 kg, under 20 t;
         // 20 pallets on 33 places: 1 trip.
         DeliveryCase{"TypicalHouse", [](EstimateInput& in) { in = TypicalHouse(); }, "605", "0.817",
-                     "59.02", Defaults, 19664667, 1},
+                     "59.02", Defaults, 19664667, 1, "1~рейс"},
         // 4 000 blocks of 1 kg on 40 pallets: 4 000 + 40 × 25 = 5 000 kg, 1 trip by weight;
         // 40 / 33 places = 1,2 → 2 trips.
         DeliveryCase{"PlacesDecide", [](EstimateInput& in) { in.BlockWeightKg = 1; }, "4000", "0",
-                     "0", NoReserve, 5000000, 2},
+                     "0", NoReserve, 5000000, 2, "2~рейса"},
         // 1 650 blocks of 26 kg, 33 a pallet, on 50 pallets: 42 900 + 1 250 = 44 150 kg; / 20 t
         // = 2,2 → 3 trips; 50 / 33 = 1,5 → 2.
-        DeliveryCase{"WeightDecides", Block600x300, "1650", "0", "0", NoReserve, 44150000, 3},
+        DeliveryCase{"WeightDecides", Block600x300, "1650", "0", "0", NoReserve, 44150000, 3,
+                     "3~рейса"},
         // The same on a lorry of 5,5 t and 10 places: 44 150 / 5 500 = 8,03 → 9; 50 / 10 = 5.
         DeliveryCase{"OwnLorry", Block600x300, "1650", "0", "0",
                      [](OrderSettings& s) {
@@ -529,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.SetText(LorryPayload, "5,5");
                        s.SetText(LorryPlaces, "10");
                      },
-                     44150000, 9},
+                     44150000, 9, "9~рейсов"},
         // 1 000 blocks of 20 kg on weightless pallets: 20 000 kg exactly, 1 trip.
         DeliveryCase{"ExactlyThePayload", [](EstimateInput& in) { in.BlockWeightKg = 20; }, "1000",
                      "0", "0",

@@ -186,11 +186,12 @@ class ReportMenuTest : public QObject {
       items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
       enabled.append(action->isEnabled());
     }
-    QCOMPARE(items, (QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё"),
-                                 QStringLiteral("-"), QStringLiteral("Сохранить в PDF…"),
-                                 QStringLiteral("Печать…"), QStringLiteral("-"),
-                                 QStringLiteral("Сравнить блоки…")}));
-    QCOMPARE(enabled, (QList<bool>{canCopy, canSelectAll, true, true, true, true, true}));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё"),
+                          QStringLiteral("-"), QStringLiteral("Сохранить в PDF…"),
+                          QStringLiteral("Печать…"), QStringLiteral("-"),
+                          QStringLiteral("Сравнить блоки…"), QStringLiteral("Что купить…")}));
+    QCOMPARE(enabled, (QList<bool>{canCopy, canSelectAll, true, true, true, true, true, true}));
     // The keys the report box answers to are shown beside their items.
     QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(QKeySequence::Copy));
     QCOMPARE(menu->actions()[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));

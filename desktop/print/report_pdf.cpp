@@ -252,16 +252,16 @@ void SaveTablePdf(const ReportPdfHeading& heading, const QStringList& header,
 }
 
 void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
-                   const QString& path) {
+                   const QString& path, const QString& what) {
   // Made in memory first: a file is written only once the whole PDF exists.
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   if (!WriteReportPdf(report, heading, pdf)) {
-    throw SaveError(QStringLiteral("Не удалось сохранить отчёт в файл «%1»: PDF не удалось "
+    throw SaveError(QStringLiteral("Не удалось сохранить %1 в файл «%2»: PDF не удалось "
                                    "сформировать")
-                        .arg(path));
+                        .arg(what, path));
   }
-  SaveBytes(pdf.data(), QStringLiteral("отчёт"), path);
+  SaveBytes(pdf.data(), what, path);
 }
 
 }  // namespace blockcalc

@@ -40,9 +40,10 @@ bool WriteReportPdf(const QTextDocument& report, const ReportPdfHeading& heading
 
 // Saves that PDF as the file `path`, all at once: it is written to a temporary file beside
 // `path`, which takes the name only once it is complete. A failure leaves nothing
-// half-written and whatever `path` held before untouched, and throws SaveError.
+// half-written and whatever `path` held before untouched, and throws SaveError, whose message
+// says what could not be saved as `what` ("отчёт").
 void SaveReportPdf(const QTextDocument& report, const ReportPdfHeading& heading,
-                   const QString& path);
+                   const QString& path, const QString& what = QStringLiteral("отчёт"));
 
 // Saves a table as an A4 PDF in landscape, whole or not at all: the heading as above (inputs
 // under "Исходные данные"), then the table with `header` as its first row. Throws SaveError.

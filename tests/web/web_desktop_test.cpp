@@ -1,12 +1,13 @@
 // The web page's core against the desktop window, so that the two front ends cannot drift:
-// the shared case tables of estimates and input rules through the real window (the browser
-// test runs the same tables through the page), the names, hints and site link the page gives
-// its inputs beside the window's, and the page's comparison against the window's, cell for
-// cell and byte for byte in its CSV.
+// the shared case tables of estimates, input rules and order sheets through the real window
+// (the browser test runs the same tables through the page), the names, hints and site link the
+// page gives its inputs beside the window's, and the page's comparison against the window's,
+// cell for cell and byte for byte in its CSV.
 //
-// BLOCKCALC_WRITE_WEB_CASES=1 writes the window's report into tests/web/estimates.json for
-// each case that has none yet, a new one; the others are checked as ever (the start values'
-// report there is also the C++ tests' tests/support/start_report.h).
+// BLOCKCALC_WRITE_WEB_CASES=1 writes the window's report into tests/web/estimates.json, and
+// its order sheet into tests/web/orders.json, for each case that has none yet, a new one; the
+// others are checked as ever (the start values' report there is also the C++ tests'
+// tests/support/start_report.h).
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,6 +42,7 @@
 #include "desktop/dated_files.h"
 #include "desktop/error_box.h"
 #include "desktop/form_calc.h"
+#include "desktop/order_sheet_window.h"
 #include "desktop/user_dialogs.h"
 #include "estimate_file/estimate_file.h"
 #include "tests/support/form_driver.h"
@@ -88,6 +90,22 @@ class WebDesktopTest : public QObject {
     }
     if (verb == "open") {
       form.OpenEstimate(QStringLiteral(BLOCKCALC_TEST_DATA "/") + Q(action[1]));
+      return;
+    }
+    if (verb == "setting" || verb == "settingPick") {
+      // A field of the order sheet's window, named by the setting's name in the estimate file.
+      auto* sheet = form.findChild<OrderSheetWindow*>(QStringLiteral("FormOrder"));
+      QVERIFY2(sheet && sheet->isVisible(), "the order sheet is not open");
+      const std::optional<OrderSetting> setting = OrderSettingForKey(action[1].get<std::string>());
+      QVERIFY2(setting, qPrintable("no setting " + Q(action[1])));
+      QWidget* field = sheet->SettingField(*setting);
+      QVERIFY2(field->objectName() == OrderSettingControlName(*setting) && field->isEnabled(),
+               qPrintable(field->objectName()));
+      if (verb == "setting") {
+        testing::Type(qobject_cast<QLineEdit*>(field), Q(action[2]));
+      } else {
+        testing::Pick(qobject_cast<QComboBox*>(field), action[2].get<int>());
+      }
       return;
     }
     QWidget* control = testing::Find(form, Q(action[1]));
@@ -202,6 +220,61 @@ class WebDesktopTest : public QObject {
     }
     if (write) {
       std::ofstream out(std::string(BLOCKCALC_WEB_CASES) + "/estimates.json", std::ios::binary);
+      out << table.dump(2, ' ', false) << "\n";
+    }
+  }
+
+  // Every order sheet of the shared table, in the window: the main window's fields and the
+  // order sheet's own, typed and picked; the sheet it then shows, as it prints it, and the
+  // summary the page shows above its report. The browser test checks the page against it.
+  void orders() {
+    Json table = ReadCases("orders.json");
+    const bool write = qEnvironmentVariableIsSet("BLOCKCALC_WRITE_WEB_CASES");
+    for (Json& c : table["cases"]) {
+      TFormCalc form;
+      form.show();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      testing::Find<QMenuBar>(form, QStringLiteral("MainMenu"))
+          ->findChild<QAction*>(QStringLiteral("MenuItem_Order"))
+          ->trigger();
+      auto* window = testing::Find<OrderSheetWindow>(form, QStringLiteral("FormOrder"));
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      for (const Json& action : c["do"]) {
+        Act(form, action);
+        if (QTest::currentTestFailed()) return;
+      }
+      const OrderSheet& sheet = window->Sheet();
+      // What the window shows is that sheet: its table, or why there is none.
+      const QAbstractItemModel* shown = window->Table()->model();
+      if (sheet.Ready()) {
+        QCOMPARE(shown->rowCount(), static_cast<int>(sheet.Lines.size()));
+        for (int row = 0; row < shown->rowCount(); ++row) {
+          const OrderLine& line = sheet.Lines[static_cast<std::size_t>(row)];
+          QCOMPARE(shown->index(row, 0).data().toString(), Q(line.What));
+          QCOMPARE(shown->index(row, 3).data().toString(), Q(line.CostText));
+        }
+      } else {
+        QVERIFY(!window->Table()->isVisible());
+        QVERIFY(testing::Find<QLabel>(*window, QStringLiteral("LabelOrderReason"))
+                    ->text()
+                    .startsWith(Q(sheet.Reason)));
+      }
+      Json lines = OrderSheetPrintLines(sheet);
+      Json summary = Json::array();
+      for (const OrderSummaryLine& line : sheet.Summary)
+        summary.push_back({line.Label, line.Value});
+      if (write && !c.contains("sheet")) {
+        c["sheet"] = lines;
+        c["summary"] = summary;
+        continue;
+      }
+      QVERIFY2(c.contains("sheet") && c.contains("summary"),
+               qPrintable(Q(c["name"]) + ": no sheet in the table"));
+      QCOMPARE(lines.dump(1), c["sheet"].dump(1));
+      QCOMPARE(summary.dump(1), c["summary"].dump(1));
+    }
+    if (write) {
+      std::ofstream out(std::string(BLOCKCALC_WEB_CASES) + "/orders.json", std::ios::binary);
       out << table.dump(2, ' ', false) << "\n";
     }
   }
