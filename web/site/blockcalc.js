@@ -185,6 +185,23 @@
     return element;
   }
 
+  // A printed line whose units keep their slash on one line («кг/м³», never «кг/» above
+  // «м³»): the words with a slash in spans that do not wrap, the text itself as it is.
+  function unbrokenUnits(text) {
+    const item = document.createElement('li');
+    for (const part of text.split(/(\S*\/\S*)/)) {
+      if (!part.includes('/')) {
+        if (part) item.append(part);
+        continue;
+      }
+      const unit = document.createElement('span');
+      unit.className = 'unit';
+      unit.textContent = part;
+      item.append(unit);
+    }
+    return item;
+  }
+
   // A setting as the core holds it, marked with the core's reason while it is refused.
   function showSetting(key, s) {
     const input = $(settingId(key));
@@ -238,7 +255,7 @@
     $('OrderNotes').replaceChildren(...sheet.notes.map((n) => textElement('li', n)));
     $('PrintOrderHeading').textContent = sheet.print[0];
     $('PrintOrderSettings').replaceChildren(...described.map((l) => textElement('li', l)));
-    $('PrintOrderLines').replaceChildren(...sheet.print.slice(1).map((l) => textElement('li', l)));
+    $('PrintOrderLines').replaceChildren(...sheet.print.slice(1).map(unbrokenUnits));
   }
 
   // A line of the sheet: a row of the table, or a card on a narrow screen, where each value
