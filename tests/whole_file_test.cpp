@@ -467,8 +467,15 @@ INSTANTIATE_TEST_SUITE_P(
 std::string Within(std::function<std::string()> call) {
   auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(call));
   std::future<std::string> result = task->get_future();
-  std::thread([task] { (*task)(); }).detach();
-  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return "waits";
+  std::thread thread([task] { (*task)(); });
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    thread.detach();
+    return "waits";
+  }
+  // A call that came back is waited for to its end. Left running, the threads of the calls
+  // before held up the next ones under Wine: 24 of these tests at once on two cores waited out
+  // their minute in 19 runs of 24, and none with each thread joined.
+  thread.join();
   return result.get();
 }
 
