@@ -101,8 +101,6 @@ class TFormCalc : public QWidget {
 
   // The name of every print job of the report, whichever way it is printed.
   static constexpr char16_t kPrintJobName[] = u"Расчет";
-  // The last page the print dialog lets the user ask for: far more than any report has.
-  static constexpr int kMaxPrintPage = 9999;
 
   // The report box's own menu: copying, saving as a PDF and printing through the dialog
   // (form_report_menu.cpp).

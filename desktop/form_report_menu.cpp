@@ -4,8 +4,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -81,20 +79,7 @@ void TFormCalc::MenuItem_SavePdfClick() {
 // The report printed as "Печать" prints it, on the printer, pages and copies the user sets in
 // the print dialog.
 void TFormCalc::MenuItem_PrintClick() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                    QAbstractPrintDialog::PrintCollateCopies |
-                    QAbstractPrintDialog::PrintShowPageSize);
-  // The pages are counted on the paper the user chooses, once chosen: a range beyond the
-  // report is reported then. Any range may be typed into the dialog.
-  dialog.setMinMax(1, kMaxPrintPage);
-  try {
-    if (!AskPrintSettings(dialog)) return;
-    PrintReport(*reportBox_->document(), QString::fromUtf16(kPrintJobName), printer);
-  } catch (const PrintError& e) {
-    ShowErrorBox(e.message());
-  }
+  PrintThroughDialog(this, *reportBox_->document(), QString::fromUtf16(kPrintJobName));
 }
 
 }  // namespace blockcalc

@@ -11,8 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,7 +51,6 @@ constexpr QSize kMinimumSize(640, 480);
 // The name of every print job of the sheet.
 constexpr char16_t kPrintJobName[] = u"Что купить";
 // The last page the print dialog lets the user ask for: far more than any sheet has.
-constexpr int kMaxPrintPage = 9999;
 
 // A refused setting, as the comparison marks a refused price.
 const QColor kRefusedColour(255, 205, 205);
@@ -513,18 +510,8 @@ void OrderSheetWindow::ButtonOrderSavePdfClick() {
 // On the printer, pages and copies the user sets in the print dialog, as the report's
 // "Печать…" prints.
 void OrderSheetWindow::ButtonOrderPrintClick() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                    QAbstractPrintDialog::PrintCollateCopies |
-                    QAbstractPrintDialog::PrintShowPageSize);
-  dialog.setMinMax(1, kMaxPrintPage);
-  try {
-    if (!AskPrintSettings(dialog)) return;
-    PrintReport(*PaperDocument(PaperTitle(), Today()), QString::fromUtf16(kPrintJobName), printer);
-  } catch (const PrintError& e) {
-    ShowErrorBox(e.message());
-  }
+  PrintThroughDialog(this, *PaperDocument(PaperTitle(), Today()),
+                     QString::fromUtf16(kPrintJobName));
 }
 
 }  // namespace blockcalc

@@ -23,6 +23,9 @@ namespace blockcalc {
 
 namespace {
 
+// The last page the print dialog lets the user ask for: far more than any document has.
+constexpr int kMaxPrintPage = 9999;
+
 SaveFileNameHandler& SaveHandler() {
   static SaveFileNameHandler handler;
   return handler;
@@ -228,6 +231,23 @@ bool AskPrintSettings(QPrintDialog& dialog) {
   }
 #endif
   return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintThroughDialog(QWidget* parent, const QTextDocument& document, const QString& jobName) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  // The pages are counted on the paper the user chooses, once chosen: a range beyond the
+  // document is reported then. Any range may be typed into the dialog.
+  dialog.setMinMax(1, kMaxPrintPage);
+  try {
+    if (!AskPrintSettings(dialog)) return;
+    PrintReport(document, jobName, printer);
+  } catch (const PrintError& e) {
+    ShowErrorBox(e.message());
+  }
 }
 
 void SetPrintDialogHandler(PrintDialogHandler handler) {

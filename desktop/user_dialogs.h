@@ -5,6 +5,7 @@
 #include <functional>
 
 class QPrintDialog;
+class QTextDocument;
 class QWidget;
 
 namespace blockcalc {
@@ -58,6 +59,10 @@ void SetSaveChangesHandler(SaveChangesHandler handler);
 // without a printer (Windows) and none is installed, throws PrintError with the message of
 // a missing default printer.
 bool AskPrintSettings(QPrintDialog& dialog);
+
+// `document` printed as job `jobName` on the printer, pages and copies the user sets in the
+// print dialog over `parent`, as "Печать…" prints; a failure shown in the error box.
+void PrintThroughDialog(QWidget* parent, const QTextDocument& document, const QString& jobName);
 
 // What the print dialog does instead of showing itself: it receives the dialog, unshown, may
 // change its printer as a user would, and says whether the user chose to print.
