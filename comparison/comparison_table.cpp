@@ -4,7 +4,7 @@
 
 #include "catalogue/block_catalogue.h"
 #include "engine/numbers.h"
-#include "estimate_file/utf8_text.h"
+#include "text/typed_number.h"
 
 namespace blockcalc {
 
@@ -14,83 +14,25 @@ static_assert(
     kComparisonColumns[ComparisonTable::kPriceTotalColumn - ComparisonTable::kFirstValueColumn]
         .Item == ReportItem::BlocksPrice);
 
-// The code points of a UTF-8 text.
-std::u32string Decode(std::string_view text) {
-  std::u32string out;
-  for (std::size_t at = 0; at < text.size();) out += utf8::Next(text, at);
-  return out;
-}
-
-bool IsDigit(char32_t c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsThousandsSpace(char32_t c) {
-  return c == 0x0020 || c == 0x00A0 || c == 0x202F;
-}
-
-std::u32string_view Trimmed(std::u32string_view text) {
-  while (!text.empty() && utf8::IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && utf8::IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// The whole part of a price: digits, or groups of three after the first, a space between.
-bool IsWholePart(std::u32string_view text) {
-  if (text.empty()) return false;
-  const bool grouped = std::any_of(text.begin(), text.end(), IsThousandsSpace);
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsDigit(text[i])) {
-      ++run;
-    } else if (IsThousandsSpace(text[i])) {
-      if (run == 0 || run > 3 || (i > run && run != 3)) return false;
-      run = 0;
-    } else {
-      return false;
-    }
-  }
-  return grouped ? run == 3 : run > 0;
-}
-
 using PriceReading = ComparisonTable::PriceReading;
 
-PriceReading Read(std::u32string_view typed) {
-  const std::u32string_view text = Trimmed(typed);
-  if (text.empty()) return {};
-  const std::size_t mark = text.find_first_of(U".,");
-  const std::u32string_view whole = text.substr(0, mark);
-  const std::u32string_view fraction =
-      mark == text.npos ? std::u32string_view() : text.substr(mark + 1);
-  const bool fractionDigits =
-      !fraction.empty() && std::all_of(fraction.begin(), fraction.end(), IsDigit);
-  const bool number = mark == text.npos ? IsWholePart(whole) : IsWholePart(whole) && fractionDigits;
-  if (number) {
-    // Only ASCII digits and the point are left.
-    std::string plain;
-    for (const char32_t c : whole) {
-      if (!IsThousandsSpace(c)) plain += static_cast<char>(c);
+PriceReading Read(std::string_view typed) {
+  const TypedNumberText number = ReadTypedNumberText(typed);
+  switch (number.What) {
+    case TypedNumberText::Kind::Empty:
+      return {};
+    case TypedNumberText::Kind::Number: {
+      // Read as the form reads its own fields, so equal digits give an equal number.
+      const double value = ParseDecimal(number.Plain);
+      if (value == 0) return {std::nullopt, {}, true};
+      return {value, {}};
     }
-    if (mark != text.npos) {
-      plain += '.';
-      for (const char32_t c : fraction) plain += static_cast<char>(c);
-    }
-    // Read as the form reads its own fields, so equal digits give an equal number.
-    const double value = ParseDecimal(plain);
-    if (value == 0) return {std::nullopt, {}, true};
-    return {value, {}};
-  }
-  const auto isNumber = [](const PriceReading& reading) { return reading.Value || reading.Zero; };
-  const char32_t first = text.front();
-  if ((first == U'-' || first == 0x2212) && isNumber(Read(text.substr(1)))) {
-    return {std::nullopt, "Цена не может быть отрицательной."};
-  }
-  std::u32string joined;
-  for (const char32_t c : text) {
-    if (!utf8::IsBlank(c)) joined += c;
-  }
-  if (joined.size() != text.size() && isNumber(Read(joined))) {
-    return {std::nullopt, "Пробелы в цене отделяют тысячи по три цифры, например: 12 500."};
+    case TypedNumberText::Kind::Negative:
+      return {std::nullopt, "Цена не может быть отрицательной."};
+    case TypedNumberText::Kind::BadGroups:
+      return {std::nullopt, "Пробелы в цене отделяют тысячи по три цифры, например: 12 500."};
+    case TypedNumberText::Kind::NotANumber:
+      break;
   }
   return {std::nullopt, "Цена должна быть числом, например: 1 250,50."};
 }
@@ -98,7 +40,7 @@ PriceReading Read(std::u32string_view typed) {
 }  // namespace
 
 ComparisonTable::PriceReading ComparisonTable::ReadPrice(std::string_view text) {
-  return Read(Decode(text));
+  return Read(text);
 }
 
 ComparisonTable::ComparisonTable(Wording wording) : wording_(std::move(wording)) {

@@ -11,7 +11,7 @@
 #include "catalogue/form_captions.h"
 #include "catalogue/masonry_lists.h"
 #include "catalogue/preset_sizes.h"
-#include "estimate_file/utf8_text.h"
+#include "text/utf8_text.h"
 #include "order/order_settings.h"
 
 namespace blockcalc {

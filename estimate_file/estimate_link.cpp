@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue/block_catalogue.h"
-#include "estimate_file/utf8_text.h"
+#include "text/utf8_text.h"
 #include "order/order_settings.h"
 
 namespace blockcalc {

@@ -6,7 +6,7 @@
 #include "catalogue/masonry_lists.h"
 #include "catalogue/preset_sizes.h"
 #include "engine/numbers.h"
-#include "estimate_file/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace blockcalc {
 

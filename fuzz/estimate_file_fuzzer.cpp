@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "estimate_file/estimate_file.h"
-#include "estimate_file/utf8_text.h"
+#include "text/utf8_text.h"
 #include "order/order_settings.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "estimate_file/estimate_file.h"
 #include "estimate_file/estimate_link.h"
-#include "estimate_file/utf8_text.h"
+#include "text/utf8_text.h"
 #include "order/order_settings.h"
 
 namespace {

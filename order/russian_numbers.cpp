@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "text/typed_number.h"
+
 namespace blockcalc::order_detail {
 
 namespace {
@@ -45,113 +47,26 @@ std::uint64_t Magnitude(std::int64_t n) {
   return n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
 }
 
-// The code points of a UTF-8 text, as far as a number needs them: anything not ASCII is one
-// code point that no number has, except the spaces and the minus a number may carry.
-std::vector<char32_t> Decode(std::string_view text) {
-  std::vector<char32_t> out;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (c < 0x80) {
-      out.push_back(c);
-      ++at;
-      continue;
-    }
-    std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    length = std::min(length, text.size() - at);
-    const std::string_view sequence = text.substr(at, length);
-    if (sequence == "\u00A0") {
-      out.push_back(0x00A0);
-    } else if (sequence == "\u202F") {
-      out.push_back(0x202F);
-    } else if (sequence == "\u2212") {
-      out.push_back(0x2212);
-    } else {
-      out.push_back(0xFFFD);
-    }
-    at += length;
-  }
-  return out;
-}
-
-bool IsDigit(char32_t c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsGroupSpace(char32_t c) {
-  return c == ' ' || c == 0x00A0 || c == 0x202F;
-}
-
-bool IsBlank(char32_t c) {
-  return IsGroupSpace(c) || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The whole part: digits, or groups of three after the first, a space between.
-bool IsWholePart(const std::vector<char32_t>& text) {
-  if (text.empty()) return false;
-  const bool grouped = std::any_of(text.begin(), text.end(), IsGroupSpace);
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsDigit(text[i])) {
-      ++run;
-    } else if (IsGroupSpace(text[i])) {
-      if (run == 0 || run > 3 || (i > run && run != 3)) return false;
-      run = 0;
-    } else {
-      return false;
-    }
-  }
-  return grouped ? run == 3 : run > 0;
-}
-
-TypedNumber Read(std::vector<char32_t> text, int decimals) {
-  while (!text.empty() && IsBlank(text.front())) text.erase(text.begin());
-  while (!text.empty() && IsBlank(text.back())) text.pop_back();
-  if (text.empty()) return {};
-  using Kind = TypedNumber::Kind;
-  if (text.front() == '-' || text.front() == 0x2212) {
-    const TypedNumber rest = Read({text.begin() + 1, text.end()}, decimals);
-    if (rest.What == Kind::Number || rest.What == Kind::TooManyDecimals) return {Kind::Negative};
-    return {Kind::NotANumber};
-  }
-  const auto mark =
-      std::find_if(text.begin(), text.end(), [](char32_t c) { return c == ',' || c == '.'; });
-  const std::vector<char32_t> whole(text.begin(), mark);
-  const std::vector<char32_t> fraction(mark == text.end() ? text.end() : mark + 1, text.end());
-  const bool fractionDigits =
-      mark == text.end() ||
-      (!fraction.empty() && std::all_of(fraction.begin(), fraction.end(), IsDigit));
-  if (!IsWholePart(whole) || !fractionDigits) {
-    // Spaces in the wrong places of what would be a number otherwise.
-    std::vector<char32_t> joined;
-    for (const char32_t c : text) {
-      if (!IsBlank(c)) joined.push_back(c);
-    }
-    if (joined.size() != text.size()) {
-      const TypedNumber without = Read(joined, decimals);
-      if (without.What == Kind::Number || without.What == Kind::TooManyDecimals) {
-        return {Kind::BadGroups};
-      }
-    }
-    return {Kind::NotANumber};
-  }
+TypedNumber Scale(const std::string& plain, int decimals) {
+  const std::size_t point = plain.find('.');
+  const std::string whole = plain.substr(0, point);
+  const std::string fraction = point == plain.npos ? std::string() : plain.substr(point + 1);
   std::size_t significant = fraction.size();
   while (significant > 0 && fraction[significant - 1] == '0') --significant;
-  if (significant > static_cast<std::size_t>(decimals)) return {Kind::TooManyDecimals};
+  if (significant > static_cast<std::size_t>(decimals)) return {TypedNumber::Kind::TooManyDecimals};
   std::uint64_t scaled = 0;
   bool tooLarge = false;
-  const auto append = [&](char32_t digit) {
+  const auto append = [&](char digit) {
     if (tooLarge) return;
-    scaled = scaled * 10 + (digit - '0');
+    scaled = scaled * 10 + static_cast<std::uint64_t>(digit - '0');
     if (scaled >= kTooLarge) tooLarge = true;
   };
-  for (const char32_t c : whole) {
-    if (IsDigit(c)) append(c);
-  }
+  for (const char c : whole) append(c);
   for (int i = 0; i < decimals; ++i) {
     append(static_cast<std::size_t>(i) < fraction.size() ? fraction[static_cast<std::size_t>(i)]
-                                                         : U'0');
+                                                         : '0');
   }
-  return {Kind::Number, tooLarge ? kTooLarge : scaled};
+  return {TypedNumber::Kind::Number, tooLarge ? kTooLarge : scaled};
 }
 
 }  // namespace
@@ -187,7 +102,20 @@ std::string FormatWhole(std::uint64_t n) {
 }
 
 TypedNumber ReadTypedNumber(std::string_view text, int decimals) {
-  return Read(Decode(text), decimals);
+  const TypedNumberText typed = ReadTypedNumberText(text);
+  switch (typed.What) {
+    case TypedNumberText::Kind::Empty:
+      return {TypedNumber::Kind::Empty};
+    case TypedNumberText::Kind::Number:
+      return Scale(typed.Plain, decimals);
+    case TypedNumberText::Kind::Negative:
+      return {TypedNumber::Kind::Negative};
+    case TypedNumberText::Kind::BadGroups:
+      return {TypedNumber::Kind::BadGroups};
+    case TypedNumberText::Kind::NotANumber:
+      break;
+  }
+  return {TypedNumber::Kind::NotANumber};
 }
 
 }  // namespace blockcalc::order_detail

@@ -28,9 +28,8 @@ std::string FormatFraction(const Fraction& value, int decimals);
 // A whole number, «1 000 000».
 std::string FormatWhole(std::uint64_t n);
 
-// A number as typed: digits, perhaps in groups of three apart by a space (also a no-break or
-// a narrow no-break one), a decimal comma or point and its digits; blanks around it are
-// trimmed.
+// A number as typed (text/typed_number.h, as the comparison reads a price), in units of
+// 10^-decimals.
 struct TypedNumber {
   enum class Kind {
     Empty,            // nothing but blanks

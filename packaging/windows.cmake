@@ -62,7 +62,7 @@ foreach(target ${resource_objects})
 endforeach()
 set(kit_libraries)
 foreach(library app_shell desktop form_model comparison_table report_print order_sheet report_lines
-                estimate_file order_settings whole_file engine catalogue version_text)
+                estimate_file order_settings text whole_file engine catalogue version_text)
   list(APPEND kit_libraries $<TARGET_FILE:${library}>)
 endforeach()
 set(BLOCKCALC_RELINK_KIT ${PROJECT_BINARY_DIR}/blockcalc-${PROJECT_VERSION}-win64-relink.zip)

@@ -1,4 +1,4 @@
-#include "estimate_file/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace blockcalc::utf8 {
 
