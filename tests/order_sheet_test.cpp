@@ -20,6 +20,7 @@
 #include "order/russian_numbers.h"
 #include "report/report_lines.h"
 #include "tests/support/random_estimate.h"
+#include "tests/support/start_values.h"
 
 namespace blockcalc {
 namespace {
@@ -39,28 +40,11 @@ std::string Nb(std::string text) {
   return out;
 }
 
-// The form as it opens: the block 600×100×300 mm of 6,7 kg without a price, one layer, a
-// 10 mm joint, the mesh every sixth row, no openings.
-EstimateInput StartInput() {
-  EstimateInput in;
-  in.BuildingLength = 7;
-  in.BuildingWidth = 8;
-  in.CornerHeight = 3;
-  in.WallThicknessBlocks = 0.5;
-  in.MortarThicknessMm = 10;
-  in.BlockLengthMm = 600;
-  in.BlockWidthMm = 100;
-  in.BlockHeightMm = 300;
-  in.BlockWeightKg = 6.7;
-  in.MeshIntervalIndex = 5;
-  return in;
-}
-
 // The typical house: 10 × 8 × 3 m, two gables 8 m wide and 2,5 m high, six windows of
 // 1,15 × 1,90 m, two doors of 0,8 × 2 m, the catalogue's 600*300*300 (D500) of 26 kg laid one
 // block wide on glue (a 5 mm joint).
 EstimateInput TypicalHouse() {
-  EstimateInput in = StartInput();
+  EstimateInput in = fixtures::StartValues();
   in.BuildingLength = 10;
   in.BuildingWidth = 8;
   in.GableCount = 2;
@@ -102,7 +86,7 @@ void Nothing(EstimateInput&) {}
 void Defaults(OrderSettings&) {}
 
 OrderSheet Sheet(FormChange form, const ReportData& report, SettingsChange settings) {
-  EstimateInput in = StartInput();
+  EstimateInput in = fixtures::StartValues();
   form(in);
   OrderSettings s = OrderSettings::Defaults();
   settings(s);
@@ -236,7 +220,7 @@ class GlueOrMix : public ::testing::TestWithParam<BinderCase> {};
 
 TEST_P(GlueOrMix, IsBoughtInWholeBags) {
   const BinderCase& c = GetParam();
-  EstimateInput in = StartInput();
+  EstimateInput in = fixtures::StartValues();
   in.MortarThicknessMm = c.joint;
   OrderSettings s = OrderSettings::Defaults();
   c.settings(s);
@@ -911,7 +895,7 @@ TEST(TypicalHouse, WithSomePrices) {
 // When the sheet has nothing to show, it says why, in every form it takes.
 
 TEST(NoSheet, AfterAFault) {
-  EstimateInput in = StartInput();
+  EstimateInput in = fixtures::StartValues();
   Block(in, 0, 0, 0, 6.7);  // stops the calculation: "Floating point division by zero"
   const OrderSheet sheet = CalculateOrderSheet(in, OrderSettings::Defaults());
   EXPECT_EQ(sheet.Status, OrderSheetStatus::CalculationFault);
@@ -931,7 +915,8 @@ TEST(NoSheet, AfterAFault) {
 TEST(NoSheet, AfterAFaultInTheReport) {
   ReportData report = Report("476", "0.428", "48.39");
   report.Fault = FloatFault(FloatFaultKind::Overflow);
-  const OrderSheet sheet = MakeOrderSheet(StartInput(), report, OrderSettings::Defaults());
+  const OrderSheet sheet =
+      MakeOrderSheet(fixtures::StartValues(), report, OrderSettings::Defaults());
   EXPECT_EQ(sheet.Status, OrderSheetStatus::CalculationFault);
   EXPECT_EQ(sheet.Reason,
             "Заказ не составлен: расчёт остановлен ошибкой «Переполнение при вычислении».");
@@ -941,7 +926,7 @@ TEST(NoSheet, WhileASettingIsRefused) {
   OrderSettings s = OrderSettings::Defaults();
   s.SetText(BlockReserve, "50");
   s.SetText(TripPrice, "-1");
-  const OrderSheet sheet = CalculateOrderSheet(StartInput(), s);
+  const OrderSheet sheet = CalculateOrderSheet(fixtures::StartValues(), s);
   EXPECT_EQ(sheet.Status, OrderSheetStatus::RefusedSettings);
   EXPECT_EQ(sheet.Reason, "Заказ не составлен: не все настройки приняты.");
   const std::vector<std::string> refusals = {
