@@ -7,43 +7,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "estimate_file/estimate_file.h"
 #include "estimate_file/estimate_link.h"
-#include "text/utf8_text.h"
 #include "order/order_settings.h"
+#include "tests/support/link_framing.h"
+#include "text/utf8_text.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
-}
-
-std::uint32_t Crc32(std::string_view text) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (const char ch : text) {
-    crc ^= static_cast<unsigned char>(ch);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ ((crc & 1) ? 0xEDB88320 : 0);
-  }
-  return ~crc;
-}
-
-std::string Base64Url(std::string_view bytes) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string text;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char ch : bytes) {
-    bits = (bits << 8) | static_cast<unsigned char>(ch);
-    for (count += 8; count >= 6; count -= 6) text += kAlphabet[(bits >> (count - 6)) & 0x3F];
-  }
-  if (count > 0) text += kAlphabet[(bits << (6 - count)) & 0x3F];
-  return text;
 }
 
 }  // namespace
@@ -52,10 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string link(input);
   if (input.starts_with("P") || input.starts_with("Q")) {
-    link = (input.starts_with("P") ? "calc2." : "calc1.") + Base64Url(input.substr(1));
-    char check[9];
-    std::snprintf(check, sizeof check, "%08x", Crc32(link));
-    link += std::string(".") + check;
+    link = blockcalc::fixtures::Framed(input.starts_with("P") ? "calc2" : "calc1",
+                                       blockcalc::fixtures::Base64Url(input.substr(1)));
   }
   blockcalc::FormValues fields;
   try {
