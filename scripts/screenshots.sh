@@ -13,17 +13,25 @@ mkdir -p "$out"
 start_xvfb
 trap 'kill ${app_pid:-} "$xvfb" 2>/dev/null || true' EXIT
 
-"$app" >/dev/null 2>&1 &
-app_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name 'Калькулятор' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.5
+# Starts the program afresh (stopping the one before, if any) and focuses its window.
+start_app() {
+  if [ -n "${app_pid:-}" ]; then
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  "$app" >/dev/null 2>&1 &
+  app_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name 'Калькулятор' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+start_app
 
 # Without a window manager the window has no frame: its client area is the picture.
 shot() { import -window "$window" "$out/$1"; }
@@ -104,19 +112,7 @@ import -window "$guide" "$out/window-guide.png"
 # two gables of 8 x 2.5 m, six windows of the first preset size, two doors of the third, the
 # catalogue's 600*300*300 (D500) on a 5 mm joint, in a window started afresh; opened with
 # Ctrl+L, a price typed for every line into its settings.
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-"$app" >/dev/null 2>&1 &
-app_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name 'Калькулятор' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "the window did not appear again" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.5
+start_app
 key ctrl+a; type_text 10
 key Tab; key ctrl+a; type_text 8
 key Tab; key ctrl+a; type_text 3
