@@ -208,6 +208,19 @@ class OrderWindowTest : public QObject {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
+  // A save into a folder that is not there: the error box says why, and nothing is written.
+  void SaveIntoAMissingFolder(const OrderSheetWindow* window, const char* button,
+                              const QString& name) {
+    savePath_ = dir_->filePath(QStringLiteral("нет папки/") + name);
+    Click(window, button);
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_.first().startsWith(QStringLiteral("Не удалось сохранить заказ в файл «")) &&
+                 errors_.first().endsWith(QStringLiteral("папка не найдена.")),
+             qPrintable(errors_.first()));
+    QCOMPARE(errorCaptions_.last(), QString::fromUtf16(kProgramName));
+    QVERIFY(!QFileInfo::exists(savePath_));
+    errors_.clear();
+  }
 
  private slots:
   void initTestCase() {
@@ -643,15 +656,7 @@ class OrderWindowTest : public QObject {
     QCOMPARE(lines.size(), 10);
     QCOMPARE(bytes, QByteArray::fromStdString(OrderSheetCsv(window->Sheet())));
 
-    savePath_ = dir_->filePath(QStringLiteral("нет папки/заказ.csv"));
-    Click(window, "ButtonOrderSaveCsv");
-    QCOMPARE(errors_.size(), 1);
-    QVERIFY2(errors_.first().startsWith(QStringLiteral("Не удалось сохранить заказ в файл «")) &&
-                 errors_.first().endsWith(QStringLiteral("папка не найдена.")),
-             qPrintable(errors_.first()));
-    QCOMPARE(errorCaptions_.last(), QString::fromUtf16(kProgramName));
-    QVERIFY(!QFileInfo::exists(savePath_));
-    errors_.clear();
+    SaveIntoAMissingFolder(window, "ButtonOrderSaveCsv", QStringLiteral("заказ.csv"));
   }
 
   // A4 PDF: the title and date, the inputs, the settings, then the sheet's printed lines,
@@ -701,15 +706,7 @@ class OrderWindowTest : public QObject {
       QVERIFY2(text.contains(words(QString::fromStdString(line))), line.c_str());
     }
 
-    savePath_ = dir_->filePath(QStringLiteral("нет папки/заказ.pdf"));
-    Click(window, "ButtonOrderSavePdf");
-    QCOMPARE(errors_.size(), 1);
-    QVERIFY2(errors_.first().startsWith(QStringLiteral("Не удалось сохранить заказ в файл «")) &&
-                 errors_.first().endsWith(QStringLiteral("папка не найдена.")),
-             qPrintable(errors_.first()));
-    QCOMPARE(errorCaptions_.last(), QString::fromUtf16(kProgramName));
-    QVERIFY(!QFileInfo::exists(savePath_));
-    errors_.clear();
+    SaveIntoAMissingFolder(window, "ButtonOrderSavePdf", QStringLiteral("заказ.pdf"));
   }
 
   // Esc closes it, a list that is open takes Esc first; F1 there opens the guide.
